@@ -1,0 +1,75 @@
+// Everything the game remembers: the global state, the frame loop's
+// per-battle values, the asset catalogue and the reset.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kSceneTitle = 10;
+constexpr int kSceneBattle = 20;
+constexpr int kSceneCredits = 30;
+
+constexpr int kCreditsLineCount = 78;
+constexpr int kCreditsLineBytes = 128;
+constexpr double kCreditsStartY = 522.0;
+
+struct GameState {
+  int Scene = kSceneTitle;
+  int Round = 0;
+  int BattleStep = 0;
+  int PlayerHp = 0;
+  int PlayerMaxHp = 1000;
+  int OpponentHp = 0;
+  int OpponentMaxHp = 0;
+  int HolyPower = 0;
+  uint8_t PowerFlags[4] = {};  // power flags 1 to 4
+  int PowerAmount = 0;
+  uint8_t HealUsed = 0;
+  uint8_t PlayerClicked = 0;
+  uint8_t OpponentClicked = 0;
+  int PlayerCell[2] = {};    // x, y
+  int OpponentCell[2] = {};  // x, y
+  uint8_t MaxHpChordLatch = 0;
+  char CreditsLines[kCreditsLineCount][kCreditsLineBytes] = {};
+  double CreditsScrollY = kCreditsStartY;
+};
+
+extern GameState State;
+
+constexpr int kTextBufferBytes = 128;
+
+// The frame loop's own values, kept from pass to pass and handed to the
+// battle steps by reference. ResetGame does not touch them.
+struct BattleLocals {
+  int StepTimer = 0;
+  int ClickCount = 0;
+  int Multiplier = 1;
+  int ButtonLatch = 0;
+  int OpponentClickDivisor = 1;
+  uint32_t PhaseStart = 0;
+  char TextBuffer[kTextBufferBytes] = {};
+};
+
+inline int AttackBase(const BattleLocals& b) { return b.ClickCount * b.Multiplier; }
+
+// The asset catalogue: handles as the loaders returned them, -1 included.
+struct AssetCatalogue {
+  int BackImages[6];
+  int CharaImages[7];
+  int LogoImage;
+  int TitleImage;
+  int PowerIconImage;
+  int OffscreenImage;
+  int SoundClips[11];
+  int VoiceClips[42];
+  int MidiTunes[8];
+};
+
+extern AssetCatalogue Assets;
+
+// Sound effects and tunes by their resource number (SOUND1 is SoundClips[0]).
+inline int Sound(int n) { return Assets.SoundClips[n - 1]; }
+inline int Voice(int n) { return Assets.VoiceClips[n - 1]; }
+inline int Music(int n) { return Assets.MidiTunes[n - 1]; }
+
+void LoadAssetCatalogue();
+void ResetGame();

@@ -1,0 +1,35 @@
+// Pixel storage shared by the drawing, text and image code: the back buffer
+// and every image are RGB565 surfaces with the key colour of their creation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  uint16_t key = 0xF81F;  // magenta unless SetKeyColour said otherwise
+  std::vector<uint16_t> pixels;
+
+  uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+  const uint16_t* Row(int y) const {
+    return pixels.data() + static_cast<size_t>(y) * width;
+  }
+};
+
+constexpr uint16_t Rgb565(int r, int g, int b) {
+  return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) |
+                               ((b & 0xF8) >> 3));
+}
+
+Surface& BackBuffer();
+// The current draw target (the back buffer unless SetDrawTarget chose an image).
+Surface& DrawTarget();
+// The image behind a handle, or nullptr for -1 and unknown handles.
+Surface* FindImage(int handle);
+// The key colour new images take.
+uint16_t CurrentKeyColour();
+
+}  // namespace plat
