@@ -5,6 +5,9 @@
 
 // Entry and frame loop.
 int RunGame();
+// RunGame's start-up, from seeding the generator to the asset catalogue:
+// StartPlatform's result, and nothing after it is done when that is -1.
+int StartUp();
 void IntroSequence();
 
 // Scenes.
@@ -17,6 +20,9 @@ void UpdateCredits(BattleLocals& b);
 void AssembleTiles(int image);
 void ScatterTiles(int image);
 void ShowBanner(const char* text);
+// Ends an effect's frame: spins on GetTickCount, without sleeping or pumping,
+// until 15 ms have passed since frame_start (modulo 2^32).
+void HoldFrameMinimum(uint32_t frame_start);
 
 // Battle screen and battle texts.
 void DrawBattleHud();
@@ -50,3 +56,20 @@ void BattleStep15(BattleLocals& b);
 void BattleStep16(BattleLocals& b);
 void BattleStep17(BattleLocals& b);
 void BattleStep18(BattleLocals& b);
+
+// Rules of the turns, shared by the steps and their tests.
+// Milliseconds since a phase began: the wrapping 32-bit difference, signed.
+int32_t PhaseElapsed(uint32_t phase_start);
+// Sets power flags 1-4 as the gauge has reached 20, 30, 40 and 50; never clears.
+void SetPowerFlagsFromGauge();
+// The player's bonus on an attack base, from the present power flags.
+int PlayerPowerBonus(int attack_base);
+// How much of the opponent's attack base the present power flags take off.
+int OpponentPowerReduction(int attack_base);
+// VOICE number of the player's attack voice for an attack base.
+int PlayerAttackVoiceNumber(int attack_base);
+// Which of the round's three attack voices (0-2) the opponent plays.
+int OpponentAttackVoiceIndex(int attack_base);
+// Parses credits text bytes into the line table; returns the lines stored.
+int ParseCreditsText(const unsigned char* text, uint32_t size,
+                     char (*lines)[kCreditsLineBytes]);

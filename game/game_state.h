@@ -8,6 +8,8 @@ constexpr int kSceneTitle = 10;
 constexpr int kSceneBattle = 20;
 constexpr int kSceneCredits = 30;
 
+constexpr int kStartMaxHp = 1000;  // the player's maximum at the start of a game
+
 constexpr int kCreditsLineCount = 78;
 constexpr int kCreditsLineBytes = 128;
 constexpr double kCreditsStartY = 522.0;
@@ -17,7 +19,7 @@ struct GameState {
   int Round = 0;
   int BattleStep = 0;
   int PlayerHp = 0;
-  int PlayerMaxHp = 1000;
+  int PlayerMaxHp = kStartMaxHp;
   int OpponentHp = 0;
   int OpponentMaxHp = 0;
   int HolyPower = 0;
@@ -31,6 +33,8 @@ struct GameState {
   uint8_t MaxHpChordLatch = 0;
   char CreditsLines[kCreditsLineCount][kCreditsLineBytes] = {};
   double CreditsScrollY = kCreditsStartY;
+
+  bool operator==(const GameState&) const = default;  // for tests
 };
 
 extern GameState State;
@@ -65,6 +69,18 @@ struct AssetCatalogue {
 };
 
 extern AssetCatalogue Assets;
+
+// A catalogue with every slot -1, as before LoadAssetCatalogue.
+constexpr AssetCatalogue MissingAssets() {
+  AssetCatalogue a{};
+  for (int& h : a.BackImages) h = -1;
+  for (int& h : a.CharaImages) h = -1;
+  a.LogoImage = a.TitleImage = a.PowerIconImage = a.OffscreenImage = -1;
+  for (int& h : a.SoundClips) h = -1;
+  for (int& h : a.VoiceClips) h = -1;
+  for (int& h : a.MidiTunes) h = -1;
+  return a;
+}
 
 // Sound effects and tunes by their resource number (SOUND1 is SoundClips[0]).
 inline int Sound(int n) { return Assets.SoundClips[n - 1]; }

@@ -39,6 +39,10 @@ class Device {
   // Processes pending events into `input`; true once a quit was requested.
   // Blocks while the window is inactive.
   virtual bool Pump(InputState& input) = 0;
+  // false while the window has lost the focus or is minimised.
+  virtual bool Active() { return true; }
+  // true for a device on the real desktop, where only one copy may run.
+  virtual bool ExcludesOtherCopies() const { return false; }
 
   // Monotonic microseconds since the device was made.
   virtual uint64_t Micros() = 0;
@@ -57,7 +61,9 @@ class Device {
 Device& ActiveDevice();
 void InstallDevice(Device* device);  // nullptr restores the SDL device
 
-// True when this process is another copy of a running game.
+// True when this process is another copy of a running game. The first call
+// that answers false takes a lock that ReleaseCopyLock gives back.
 bool AnotherCopyRuns();
+void ReleaseCopyLock();
 
 }  // namespace plat

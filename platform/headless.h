@@ -15,6 +15,7 @@ struct Options {
   bool keep_frames = false;   // keep every presented frame (memory!)
   bool fail_display = false;  // StartPlatform then fails as with no display
   bool fail_audio = false;    // no sound system: every sound answers -1
+  bool keep_audio = false;    // keep every mixed sample (see MixedAudio)
 };
 
 void Install(const Options& options = {});
@@ -54,5 +55,12 @@ int PresentCount();
 // The picture of the last present (640 x 480 RGB565), empty before the first.
 const std::vector<uint16_t>& LastFrame();
 const std::vector<std::vector<uint16_t>>& Frames();  // with keep_frames
+
+// Audio runs in virtual time: whenever the clock moves, the callback given to
+// OpenAudio is called for the elapsed sample frames (at most one minute's
+// worth per jump). With keep_audio, everything it mixed, interleaved stereo.
+const std::vector<int16_t>& MixedAudio();
+// Sample frames mixed since OpenAudio.
+uint64_t MixedFrames();
 
 }  // namespace headless

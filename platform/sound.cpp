@@ -1,11 +1,244 @@
-// TEMPORARY placeholder for sound and MIDI: everything answers as missing.
-#include "platform.h"
+// Sound effects, voices and MIDI tunes for the game: loading from the
+// embedded resources, playback through the mixer, and the sound system's
+// start and end, which the platform's start-up and shutdown call.
+#include <memory>
+#include <optional>
 
-int SelectMidiEngine(int) { return 0; }
-int LoadSoundResource(const char*, const char*, int) { return -1; }
-int PlaySoundClip(int, int, int) { return -1; }
-int IsSoundClipPlaying(int) { return -1; }
-int LoadMidiResource(const char*, const char*) { return -1; }
-int StartMidiTune(int, int) { return -1; }
-int StopMidiTune(int) { return -1; }
-int IsMidiTunePlaying(int) { return -1; }
+#include "device.h"
+#include "midi_file.h"
+#include "midi_synth.h"
+#include "mixer.h"
+#include "platform.h"
+#include "play_log.h"
+#include "resource_table.h"
+#include "sound_system.h"
+#include "wave_decode.h"
+
+namespace plat {
+namespace {
+
+class AudioLock {
+ public:
+  explicit AudioLock(Device& device) : device_(device) { device_.LockAudio(); }
+  ~AudioLock() { device_.UnlockAudio(); }
+  AudioLock(const AudioLock&) = delete;
+  AudioLock& operator=(const AudioLock&) = delete;
+
+ private:
+  Device& device_;
+};
+
+struct SoundSystem {
+  Device* device = nullptr;
+  int rate = 0;
+  Mixer mixer;
+  std::unique_ptr<MidiSynth> synth;
+  bool tunes_playable = true;  // false: synthesis was wanted but no soundfont loaded
+  std::vector<std::unique_ptr<Tune>> tunes;
+  // The tune started last, until its end is noticed or it is stopped.
+  int current_tune = -1;
+};
+
+SoundOptions options;
+std::unique_ptr<SoundSystem> sound;  // null while no sound system runs
+
+// The sound list changes only on this thread, so reading it needs no lock.
+Clip* FindClip(int handle) {
+  if (!sound || handle < 0 || handle >= static_cast<int>(sound->mixer.clips.size())) {
+    return nullptr;
+  }
+  return sound->mixer.clips[handle].get();
+}
+
+Tune* FindTune(int handle) {
+  if (!sound || handle < 0 || handle >= static_cast<int>(sound->tunes.size())) {
+    return nullptr;
+  }
+  return sound->tunes[handle].get();
+}
+
+bool ClipPlaying(Clip& clip) {
+  AudioLock lock(*sound->device);
+  return clip.playing;
+}
+
+// Holds the game until the sound has ended, processing messages meanwhile;
+// a quit request ends the wait.
+void WaitForClip(Clip& clip) {
+  Device& device = *sound->device;
+  while (ClipPlaying(clip)) {
+    if (PumpMessages() != 0) return;
+    device.SleepMs(1);
+  }
+}
+
+bool WantSynthesis(const Device& device) {
+  switch (options.synthesis) {
+    case SoundOptions::Synthesis::kOn: return true;
+    case SoundOptions::Synthesis::kOff: return false;
+    case SoundOptions::Synthesis::kAuto: break;
+  }
+  // Only the device on the real desktop keeps one copy of the game; the
+  // virtual ones run in tests, where tunes need their timing, not their sound.
+  return device.ExcludesOtherCopies();
+}
+
+}  // namespace
+
+void StartSound() {
+  if (sound) return;
+  Device& device = ActiveDevice();
+  auto system = std::make_unique<SoundSystem>();
+  system->device = &device;
+  AudioSpec obtained;
+  if (!device.OpenAudio(&Mixer::Callback, &system->mixer, obtained)) return;
+  system->rate = obtained.rate;
+  if (WantSynthesis(device)) {
+    system->synth = MidiSynth::Create(obtained.rate, options.soundfonts);
+    system->tunes_playable = system->synth != nullptr;
+    AudioLock lock(device);
+    system->mixer.synth = system->synth.get();
+  }
+  sound = std::move(system);
+}
+
+void ShutdownSound() {
+  if (!sound) return;
+  sound->device->CloseAudio();
+  sound.reset();
+}
+
+void PollSoundEvents() {
+  if (!sound || sound->current_tune < 0) return;
+  bool ended;
+  {
+    AudioLock lock(*sound->device);
+    ended = sound->mixer.TuneEnded();
+  }
+  if (ended) sound->current_tune = -1;
+}
+
+void SetSoundOptions(const SoundOptions& new_options) { options = new_options; }
+
+int LoadSoundFromMemory(const char* name, const uint8_t* data, size_t size) {
+  if (!sound || name == nullptr) return -1;
+  std::optional<DecodedWave> wave = DecodeWave(data, size, sound->rate);
+  if (!wave) return -1;
+  auto clip = std::make_unique<Clip>();
+  clip->name = name;
+  clip->samples = std::move(wave->samples);
+  clip->source_rate = wave->source_rate;
+  clip->source_frames = wave->source_frames;
+  AudioLock lock(*sound->device);
+  sound->mixer.clips.push_back(std::move(clip));
+  return static_cast<int>(sound->mixer.clips.size()) - 1;
+}
+
+int LoadMidiFromMemory(const char* name, const uint8_t* data, size_t size) {
+  if (!sound || name == nullptr) return -1;
+  std::optional<MidiSong> song = ParseMidiFile(data, size);
+  if (!song) return -1;
+  auto tune = std::make_unique<Tune>();
+  tune->name = name;
+  auto frame_of = [](int64_t micros) {
+    return (micros * sound->rate + 500000) / 1000000;
+  };
+  tune->event_frames.reserve(song->events.size());
+  for (const MidiEvent& e : song->events) tune->event_frames.push_back(frame_of(e.micros));
+  tune->length_frames = frame_of(song->length_micros);
+  if (sound->synth) sound->synth->Pin(song->presets);
+  tune->song = std::move(*song);
+  sound->tunes.push_back(std::move(tune));
+  return static_cast<int>(sound->tunes.size()) - 1;
+}
+
+bool DescribeSoundClip(int handle, SoundClipInfo& info) {
+  const Clip* clip = FindClip(handle);
+  if (clip == nullptr) return false;
+  info.source_rate = clip->source_rate;
+  info.source_frames = clip->source_frames;
+  info.frames = static_cast<int64_t>(clip->samples.size());
+  info.rate = sound->rate;
+  return true;
+}
+
+int64_t MidiTuneLength(int handle) {
+  const Tune* tune = FindTune(handle);
+  return tune != nullptr ? tune->song.length_micros : -1;
+}
+
+bool MidiSynthesisRunning() { return sound && sound->synth; }
+
+}  // namespace plat
+
+using plat::sound;
+
+int SelectMidiEngine(int) { return 0; }  // one engine: FluidSynth
+
+int LoadSoundResource(const char* name, const char* type, int copies) {
+  if (!sound || copies < 1) return -1;  // any count gives the one copy the game uses
+  unsigned int size = 0;
+  const unsigned char* data = plat::FindEmbedded(name, type, &size);
+  if (data == nullptr) return -1;
+  return plat::LoadSoundFromMemory(name, data, size);
+}
+
+int PlaySoundClip(int handle, int mode, int from_start) {
+  plat::Clip* clip = plat::FindClip(handle);
+  if (clip == nullptr) return -1;
+  if (mode != kPlayWait && mode != kPlayBackground && mode != kPlayLoop) return -1;
+  plat::RecordEvent(headless::Event::kSoundPlay, clip->name.c_str(), mode);
+  {
+    plat::AudioLock lock(*sound->device);
+    if (from_start) clip->position = 0;
+    clip->playing = true;
+    clip->loop = mode == kPlayLoop;
+  }
+  if (mode == kPlayWait) plat::WaitForClip(*clip);
+  return 0;
+}
+
+int IsSoundClipPlaying(int handle) {
+  plat::Clip* clip = plat::FindClip(handle);
+  if (clip == nullptr) return -1;
+  return plat::ClipPlaying(*clip) ? 1 : 0;
+}
+
+int LoadMidiResource(const char* name, const char* type) {
+  if (!sound) return -1;
+  unsigned int size = 0;
+  const unsigned char* data = plat::FindEmbedded(name, type, &size);
+  if (data == nullptr) return -1;
+  return plat::LoadMidiFromMemory(name, data, size);
+}
+
+int StartMidiTune(int handle, int mode) {
+  const plat::Tune* tune = plat::FindTune(handle);
+  if (tune == nullptr || !sound->tunes_playable) return -1;
+  if (mode != kPlayBackground && mode != kPlayLoop) return -1;
+  {
+    plat::AudioLock lock(*sound->device);
+    sound->mixer.StartTune(tune, mode == kPlayLoop);
+  }
+  sound->current_tune = handle;
+  plat::RecordEvent(headless::Event::kMidiStart, tune->name.c_str(), mode);
+  return 0;
+}
+
+int StopMidiTune(int handle) {
+  const plat::Tune* tune = plat::FindTune(handle);
+  if (tune == nullptr || !sound->tunes_playable) return -1;
+  plat::RecordEvent(headless::Event::kMidiStop, tune->name.c_str(), 0);
+  if (sound->current_tune == handle) {
+    plat::AudioLock lock(*sound->device);
+    sound->mixer.StopTune();
+    sound->current_tune = -1;
+  }
+  return 0;
+}
+
+int IsMidiTunePlaying(int handle) {
+  const plat::Tune* tune = plat::FindTune(handle);
+  if (tune == nullptr || !sound->tunes_playable) return -1;
+  return sound->current_tune == handle ? 1 : 0;
+}

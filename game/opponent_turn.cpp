@@ -1,0 +1,124 @@
+// The opponent's turn: the announcement (step 14), the random click phase
+// (step 15), the attack voice (step 16) and the damage message (step 17),
+// with the cut the player's power flags take off the attack.
+#include <climits>
+#include <cstdio>
+
+#include "game.h"
+#include "platform.h"
+#include "round_table.h"
+
+namespace {
+
+constexpr int kAnnouncementEnd = 60;  // tested before the increment: 61 passes
+constexpr int kPhaseMillis = 3000;
+constexpr int kMultiplierOdds = 5;
+constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
+
+struct VoiceBand {
+  int up_to;  // attack bases up to this one, inclusive
+  int index;  // which of the round's AttackVoices
+};
+constexpr VoiceBand kOpponentAttackVoices[] = {
+    {59, 0},       // a small attack: the first voice
+    {60, 2},       // exactly 60 already earns the third
+    {179, 1},      // the second
+    {INT_MAX, 2},  // 180 and more: the third
+};
+
+bool Flag1() { return State.PowerFlags[0] != 0; }
+bool Flag4() { return State.PowerFlags[3] != 0; }
+
+const char* OpponentName() { return RoundTable[State.Round].OpponentName; }
+
+// One roll per pass, so the clicks in a phase follow the pass rate.
+void RollClick(BattleLocals& b) {
+  if (crt::rand() % b.OpponentClickDivisor != 0) return;
+  b.ClickCount += 1;
+  PlaySoundClip(Sound(5), kPlayBackground, 1);
+  if (crt::rand() % kMultiplierOdds == 0) b.Multiplier += 1;
+  State.OpponentClicked = 1;
+}
+
+}  // namespace
+
+// Integer quotients; they equal the attack base times 0.25 or 0.75 truncated
+// for every attack base a phase can reach.
+int OpponentPowerReduction(int attack_base) {
+  if (Flag1() && !Flag4()) return attack_base / 4;
+  if (Flag4()) return (3 * attack_base) / 4;
+  return 0;
+}
+
+int OpponentAttackVoiceIndex(int attack_base) {
+  for (const VoiceBand& band : kOpponentAttackVoices) {
+    if (attack_base <= band.up_to) return band.index;
+  }
+  return kOpponentAttackVoices[0].index;
+}
+
+// "%sの攻撃！"; the last pass arms the opponent's click phase.
+void BattleStep14(BattleLocals& b) {
+  DrawBattleHud();
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%sの攻撃！", OpponentName());
+  DrawBattleLine(1, b.TextBuffer, kWhite);
+  if (b.StepTimer >= kAnnouncementEnd) {
+    State.BattleStep = 15;
+    b.StepTimer = 0;
+    b.ClickCount = 0;
+    b.Multiplier = 1;
+    b.OpponentClickDivisor = RoundTable[State.Round].ClickDivisor;
+    b.PhaseStart = ReadMillisecondClock(0);
+  }
+  b.StepTimer += 1;
+}
+
+// The opponent's click phase: 3000 ms on the clock.
+void BattleStep15(BattleLocals& b) {
+  RollClick(b);
+  if (PhaseElapsed(b.PhaseStart) >= kPhaseMillis) {
+    State.PowerAmount = OpponentPowerReduction(AttackBase(b));
+    State.BattleStep = 16;
+  }
+
+  DrawBattleHud();
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d × %d ＝", b.ClickCount,
+                b.Multiplier);
+  DrawBattleLine(1, b.TextBuffer, kWhite);
+  const int base = AttackBase(b);
+  if (Flag1() || Flag4()) {
+    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d － %d", base,
+                  OpponentPowerReduction(base));
+  } else {
+    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d", base);
+  }
+  DrawBattleLine(2, b.TextBuffer, kYellow);
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "あと%d秒",
+                3 - PhaseElapsed(b.PhaseStart) / 1000);
+  DrawBattleLine(3, b.TextBuffer, kYellow);
+}
+
+// The attack voice to its end; the screen holds the phase's last picture.
+void BattleStep16(BattleLocals& b) {
+  const int voice = AttackVoiceNumber(State.Round, OpponentAttackVoiceIndex(AttackBase(b)));
+  PlaySoundClip(Voice(voice), kPlayWait, 1);
+  State.BattleStep = 17;
+  DrawBattleHud();
+}
+
+// The damage message; the player's bar falls as the step ends.
+void BattleStep17(BattleLocals& b) {
+  const int damage = AttackBase(b) - State.PowerAmount;
+  DrawBattleHud();
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "zevは%d", damage);
+  DrawBattleLine(1, b.TextBuffer, kWhite);
+  DrawBattleLine(2, "くらった！", kWhite);
+  b.StepTimer += 1;
+  if (b.StepTimer >= kDamageMessageEnd) {
+    b.StepTimer = 0;
+    State.BattleStep = 18;
+    PlaySoundClip(Sound(6), kPlayBackground, 1);
+    State.PlayerHp -= damage;
+    if (State.PlayerHp < 0) State.PlayerHp = 0;
+  }
+}

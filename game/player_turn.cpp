@@ -1,0 +1,154 @@
+// The player's turn: the click phase (step 10), the heal and the attack voice
+// (step 11) and the damage message (step 12), with the holy-power gauge, the
+// power flags and the bonus they give.
+#include <climits>
+#include <cstdio>
+
+#include "game.h"
+#include "platform.h"
+#include "round_table.h"
+
+namespace {
+
+constexpr int kLeftButton = 1;
+constexpr int kPhaseMillis = 3000;
+constexpr int kFreeClicks = 30;  // clicks beyond these fill the gauge
+constexpr int kHolyPowerFull = 50;
+constexpr int kHpPerExtraClick = 10;
+constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
+
+// Gauge points that set power flags 1 to 4.
+constexpr int kPowerThresholds[4] = {20, 30, 40, 50};
+
+struct VoiceBand {
+  int up_to;  // attack bases up to this one, inclusive
+  int voice;  // VOICE number
+};
+constexpr VoiceBand kPlayerAttackVoices[] = {
+    {49, 2},       // a small attack
+    {50, 4},       // exactly 50 already earns the big voice
+    {149, 3},      // a strong attack
+    {INT_MAX, 4},  // 150 and more
+};
+
+bool Flag1() { return State.PowerFlags[0] != 0; }
+bool Flag3() { return State.PowerFlags[2] != 0; }
+bool Flag4() { return State.PowerFlags[3] != 0; }
+
+// With flag 3 clear r decides (1 in 10) and a miss still draws s; with flag 3
+// set r is wasted and s decides (1 in 6).
+void RollMultiplier(BattleLocals& b) {
+  const int r = crt::rand();
+  if (!Flag3() && r % 10 == 0) {
+    b.Multiplier += 1;
+    return;
+  }
+  const int s = crt::rand();
+  if (Flag3() && s % 6 == 0) b.Multiplier += 1;
+}
+
+void CountClick(BattleLocals& b) {
+  PlaySoundClip(Sound(4), kPlayBackground, 1);
+  b.ClickCount += 1;
+  State.PlayerClicked = 1;
+  b.ButtonLatch = 1;
+  RollMultiplier(b);
+}
+
+// Every click beyond 30 counts for the hit points, also those the cap keeps
+// out of the gauge.
+void SettlePhase(BattleLocals& b) {
+  if (b.ClickCount > kFreeClicks) {
+    const int extra = b.ClickCount - kFreeClicks;
+    State.HolyPower += extra;
+    if (State.HolyPower > kHolyPowerFull) State.HolyPower = kHolyPowerFull;
+    SetPowerFlagsFromGauge();
+    State.PlayerMaxHp += kHpPerExtraClick * extra;
+    State.PlayerHp += kHpPerExtraClick * extra;
+  }
+  State.PowerAmount = PlayerPowerBonus(AttackBase(b));
+  b.StepTimer = 0;
+  State.BattleStep = 11;
+}
+
+}  // namespace
+
+int32_t PhaseElapsed(uint32_t phase_start) {
+  return static_cast<int32_t>(ReadMillisecondClock(0) - phase_start);
+}
+
+void SetPowerFlagsFromGauge() {
+  for (int i = 0; i < 4; ++i) {
+    if (State.HolyPower >= kPowerThresholds[i]) State.PowerFlags[i] = 1;
+  }
+}
+
+int PlayerPowerBonus(int attack_base) {
+  if (Flag4()) return (2 * attack_base) / 3;
+  if (Flag1()) return attack_base / 3;
+  return 0;
+}
+
+int PlayerAttackVoiceNumber(int attack_base) {
+  for (const VoiceBand& band : kPlayerAttackVoices) {
+    if (attack_base <= band.up_to) return band.voice;
+  }
+  return kPlayerAttackVoices[0].voice;
+}
+
+// The click phase: press edges count, 3000 ms on the clock settle it.
+void BattleStep10(BattleLocals& b) {
+  if ((ReadMouseButtons() & kLeftButton) == 0) {
+    b.ButtonLatch = 0;
+  } else if (b.ButtonLatch == 0) {
+    CountClick(b);
+  }
+  if (PhaseElapsed(b.PhaseStart) >= kPhaseMillis) SettlePhase(b);
+
+  DrawBattleHud();
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d × %d ＝", b.ClickCount,
+                b.Multiplier);
+  DrawBattleLine(1, b.TextBuffer, kWhite);
+  const int base = AttackBase(b);
+  if (Flag4() || Flag1()) {
+    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d ＋ %d", base,
+                  PlayerPowerBonus(base));
+  } else {
+    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d", base);
+  }
+  DrawBattleLine(2, b.TextBuffer, kYellow);
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "あと%d秒",
+                3 - PhaseElapsed(b.PhaseStart) / 1000);
+  DrawBattleLine(3, b.TextBuffer, kYellow);
+}
+
+// The heal of flag 4, once a round, then the attack voice to its end.
+void BattleStep11(BattleLocals& b) {
+  if (Flag4() && State.HealUsed == 0) {
+    State.HealUsed = 1;
+    State.PlayerHp = State.PlayerMaxHp;
+    ShowHpFill("まさお", State.PlayerMaxHp);
+  }
+  b.StepTimer = 1;
+  PlaySoundClip(Voice(PlayerAttackVoiceNumber(AttackBase(b))), kPlayWait, 1);
+  State.BattleStep = 12;
+  DrawBattleHud();
+}
+
+// The damage message; the opponent's bar falls as the step ends.
+void BattleStep12(BattleLocals& b) {
+  const int damage = AttackBase(b) + State.PowerAmount;
+  DrawBattleHud();
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%sに%d",
+                RoundTable[State.Round].OpponentName, damage);
+  DrawBattleLine(1, b.TextBuffer, kWhite);
+  DrawBattleLine(2, "のダメージ！", kWhite);
+  b.StepTimer += 1;
+  if (b.StepTimer >= kDamageMessageEnd) {
+    b.StepTimer = 0;
+    State.BattleStep = 13;
+    PlaySoundClip(Sound(11), kPlayBackground, 1);
+    State.OpponentHp -= damage;
+    if (State.OpponentHp < 0) State.OpponentHp = 0;
+  }
+}

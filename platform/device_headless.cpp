@@ -1,0 +1,227 @@
+// The headless back end: a virtual clock that moves only when the game waits
+// (a present, a sleep, a little per clock reading), scripted input, a log of
+// what was shown and played, and audio mixed in virtual time.
+#include <algorithm>
+#include <memory>
+
+#include "device.h"
+#include "headless.h"
+#include "play_log.h"
+
+namespace {
+
+constexpr uint64_t kMicrosPerRead = 5;  // so a spin on the clock always ends
+constexpr int kAudioRate = 44100;
+constexpr int kAudioChunkFrames = 1024;
+constexpr uint64_t kMaxAudioJumpFrames = 60ull * kAudioRate;
+// Clock readings render audio only once this much is due, to keep spins cheap.
+constexpr uint64_t kAudioFramesPerRead = 256;
+
+struct HeadlessState {
+  headless::Options options;
+  uint64_t clock = 0;  // virtual microseconds since Install
+  uint32_t offset_ms = 0;
+  plat::InputState input;
+  bool quit = false;
+  std::function<void(int)> on_pump;
+  std::function<void(int, const uint16_t*)> on_present;
+  std::vector<headless::Event> log;
+  int presents = 0;
+  std::vector<uint16_t> last_frame;
+  std::vector<std::vector<uint16_t>> frames;
+
+  plat::AudioCallback audio = nullptr;
+  void* audio_user = nullptr;
+  uint64_t audio_start = 0;     // clock when the audio was opened
+  uint64_t audio_frames = 0;    // frames mixed since then
+  int audio_locks = 0;
+  bool mixing = false;  // a callback that reads the clock must not re-enter
+  int16_t audio_chunk[kAudioChunkFrames * 2] = {};
+  std::vector<int16_t> mixed;
+};
+
+std::unique_ptr<HeadlessState> state;
+
+// Mixes the sample frames due by the clock, unless the game holds the lock.
+void RenderAudio(uint64_t min_frames) {
+  HeadlessState& s = *state;
+  if (s.audio == nullptr || s.audio_locks > 0 || s.mixing) return;
+  const uint64_t due = (s.clock - s.audio_start) * kAudioRate / 1000000;
+  if (due < s.audio_frames + min_frames) return;
+  // A long jump of the clock mixes only its last minute.
+  if (due - s.audio_frames > kMaxAudioJumpFrames) s.audio_frames = due - kMaxAudioJumpFrames;
+  s.mixing = true;
+  while (s.audio_frames < due) {
+    const int n = static_cast<int>(std::min<uint64_t>(due - s.audio_frames, kAudioChunkFrames));
+    std::fill(s.audio_chunk, s.audio_chunk + 2 * n, int16_t{0});
+    s.audio(s.audio_user, s.audio_chunk, n);
+    if (s.options.keep_audio) s.mixed.insert(s.mixed.end(), s.audio_chunk, s.audio_chunk + 2 * n);
+    s.audio_frames += static_cast<uint64_t>(n);
+  }
+  s.mixing = false;
+}
+
+void Advance(uint64_t micros) {
+  state->clock += micros;
+  RenderAudio(1);
+}
+
+void Record(headless::Event::Kind kind, const char* name, int mode) {
+  state->log.push_back({kind, state->clock, name != nullptr ? name : "", mode});
+}
+
+class HeadlessDevice final : public plat::Device {
+ public:
+  bool Open(const char*) override { return !state->options.fail_display; }
+  void Close() override {}
+  void SetCaption(const char*) override {}
+
+  void Present(const uint16_t* pixels) override {
+    HeadlessState& s = *state;
+    // On to the next refresh boundary, as a flip at the vertical blank.
+    const uint64_t hz = static_cast<uint64_t>(std::max(s.options.refresh_hz, 1));
+    const uint64_t k = s.clock * hz / 1000000 + 1;
+    const uint64_t vblank = (k * 1000000 + hz - 1) / hz;
+    Advance(vblank - s.clock);
+    Record(headless::Event::kPresent, "", 0);
+    const size_t count = static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight;
+    s.last_frame.assign(pixels, pixels + count);
+    if (s.options.keep_frames) s.frames.push_back(s.last_frame);
+    const int index = s.presents++;
+    if (s.on_present) s.on_present(index, pixels);
+  }
+
+  bool Pump(plat::InputState& input) override {
+    if (state->on_pump) state->on_pump(state->presents);
+    input = state->input;
+    return state->quit;
+  }
+
+  uint64_t Micros() override {
+    state->clock += kMicrosPerRead;
+    RenderAudio(kAudioFramesPerRead);
+    return state->clock + uint64_t{state->offset_ms} * 1000;
+  }
+
+  void SleepMs(int ms) override {
+    if (ms > 0) Advance(static_cast<uint64_t>(ms) * 1000);
+  }
+
+  bool OpenAudio(plat::AudioCallback callback, void* user,
+                 plat::AudioSpec& obtained) override {
+    HeadlessState& s = *state;
+    if (s.options.fail_audio || callback == nullptr) return false;
+    s.audio = callback;
+    s.audio_user = user;
+    s.audio_start = s.clock;
+    s.audio_frames = 0;
+    s.audio_locks = 0;
+    s.mixed.clear();
+    obtained.rate = kAudioRate;
+    obtained.channels = 2;
+    return true;
+  }
+
+  void CloseAudio() override {
+    state->audio = nullptr;
+    state->audio_user = nullptr;
+  }
+  void LockAudio() override { ++state->audio_locks; }
+  void UnlockAudio() override {
+    if (state->audio_locks > 0) --state->audio_locks;
+  }
+};
+
+HeadlessDevice device;
+
+}  // namespace
+
+namespace plat {
+
+void RecordEvent(headless::Event::Kind kind, const char* name, int mode) {
+  if (state) Record(kind, name, mode);
+}
+
+}  // namespace plat
+
+namespace headless {
+
+void Install(const Options& options) {
+  state = std::make_unique<HeadlessState>();
+  state->options = options;
+  plat::InstallDevice(&device);
+}
+
+void Uninstall() {
+  plat::InstallDevice(nullptr);
+  state.reset();
+}
+
+void SetRefreshRate(int hz) {
+  if (state && hz > 0) state->options.refresh_hz = hz;
+}
+
+uint64_t NowMicros() { return state ? state->clock : 0; }
+
+uint32_t NowMillis() {
+  if (!state) return 0;
+  return static_cast<uint32_t>(state->clock / 1000 + state->offset_ms);
+}
+
+void AdvanceMillis(uint32_t ms) {
+  if (state) Advance(uint64_t{ms} * 1000);
+}
+
+void SetClockOffset(uint32_t start_ms) {
+  if (state) state->offset_ms = start_ms;
+}
+
+void SetKey(int scan_code, bool down) {
+  if (state && scan_code >= 0 && scan_code < 256) state->input.keys[scan_code] = down;
+}
+
+void SetMouse(int buttons) {
+  if (state) state->input.mouse_buttons = buttons;
+}
+
+void RequestQuit() {
+  if (state) state->quit = true;
+}
+
+void OnPump(std::function<void(int presents)> hook) {
+  if (state) state->on_pump = std::move(hook);
+}
+
+void OnPresent(std::function<void(int index, const uint16_t* pixels)> hook) {
+  if (state) state->on_present = std::move(hook);
+}
+
+const std::vector<Event>& Log() {
+  static const std::vector<Event> none;
+  return state ? state->log : none;
+}
+
+void ClearLog() {
+  if (state) state->log.clear();
+}
+
+int PresentCount() { return state ? state->presents : 0; }
+
+const std::vector<uint16_t>& LastFrame() {
+  static const std::vector<uint16_t> none;
+  return state ? state->last_frame : none;
+}
+
+const std::vector<std::vector<uint16_t>>& Frames() {
+  static const std::vector<std::vector<uint16_t>> none;
+  return state ? state->frames : none;
+}
+
+const std::vector<int16_t>& MixedAudio() {
+  static const std::vector<int16_t> none;
+  return state ? state->mixed : none;
+}
+
+uint64_t MixedFrames() { return state ? state->audio_frames : 0; }
+
+}  // namespace headless

@@ -1,0 +1,247 @@
+// The real back end on SDL2: a full-screen window at the desktop resolution
+// showing the 640 x 480 picture scaled with black bars, keyboard and mouse,
+// presents paced to the refresh rate, and the audio device.
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "device.h"
+#include "key_map.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+constexpr int kAudioRate = 44100;
+constexpr int kAudioBufferFrames = 512;
+constexpr const char* kShowingDrivers = "x11,wayland,KMSDRM";
+
+void AudioTrampoline(void* user, Uint8* stream, int len);
+
+class SdlDevice final : public Device {
+ public:
+  SdlDevice() : epoch_(std::chrono::steady_clock::now()) {}
+
+  bool Open(const char* caption) override {
+    if (window_ != nullptr) return true;
+    // Without a display SDL would settle for its off-screen driver; only a
+    // driver that shows something counts, unless the user named one.
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named == nullptr || named[0] == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, kShowingDrivers);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      SDL_Quit();
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // Made as large as the desktop, so it covers the screen also where no
+    // window manager acts on the full-screen request.
+    SDL_Rect bounds{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+      bounds = {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth, kScreenHeight};
+    }
+    window_ = SDL_CreateWindow(caption, bounds.x, bounds.y, bounds.w, bounds.h,
+                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    if (window_ != nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (renderer_ != nullptr &&
+        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) == 0) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
+                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    }
+    if (texture_ == nullptr) {
+      Close();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int hz = 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0 && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+      hz = mode.refresh_rate;
+    }
+    period_us_ = 1000000 / static_cast<uint64_t>(hz > 0 ? hz : kDefaultRefreshHz);
+    last_present_ = 0;
+    focus_lost_ = minimised_ = quit_ = false;
+    // A black picture until the game's first present.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  void Close() override {
+    CloseAudio();
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+
+  void SetCaption(const char* caption) override {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, caption);
+  }
+
+  void Present(const uint16_t* pixels) override {
+    if (texture_ == nullptr) return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    // Drivers that do not wait for the vertical blank (a virtual X server)
+    // would let the game run flat out; hold each pass to one period.
+    const uint64_t due = last_present_ + period_us_;
+    uint64_t now = Micros();
+    if (last_present_ != 0 && now < due) {
+      if (due - now > 2000) SleepMs(static_cast<int>((due - now) / 1000) - 1);
+      while ((now = Micros()) < due) {
+        std::this_thread::yield();
+      }
+    }
+    last_present_ = now;
+  }
+
+  bool Pump(InputState& input) override {
+    if (window_ == nullptr) return false;
+    pressed_keys_.fill(false);
+    pressed_buttons_ = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    // The game stands still while it is switched away.
+    while (!quit_ && !Active() && SDL_WaitEvent(&event)) {
+      Handle(event);
+      while (SDL_PollEvent(&event)) Handle(event);
+    }
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int code = 0; code < count; ++code) {
+      const int scan = DirectInputScanCode(code);
+      if (scan != 0) input.keys[scan] = keys[code] != 0 || pressed_keys_[scan];
+    }
+    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr) | pressed_buttons_;
+    input.mouse_buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) |
+                          ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
+                          ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
+    return quit_;
+  }
+
+  bool Active() override { return window_ == nullptr || !(focus_lost_ || minimised_); }
+  bool ExcludesOtherCopies() const override { return true; }
+
+  uint64_t Micros() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - epoch_)
+                                     .count());
+  }
+
+  void SleepMs(int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  bool OpenAudio(AudioCallback callback, void* user, AudioSpec& obtained) override {
+    if (audio_ != 0 || callback == nullptr) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    callback_ = callback;
+    callback_user_ = user;
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kAudioBufferFrames;
+    want.callback = AudioTrampoline;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio_ == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    obtained.rate = have.freq;
+    obtained.channels = 2;
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void CloseAudio() override {
+    if (audio_ == 0) return;
+    SDL_CloseAudioDevice(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_ = 0;
+  }
+
+  void LockAudio() override {
+    if (audio_ != 0) SDL_LockAudioDevice(audio_);
+  }
+  void UnlockAudio() override {
+    if (audio_ != 0) SDL_UnlockAudioDevice(audio_);
+  }
+
+  void Fill(Uint8* stream, int len) {
+    callback_(callback_user_, reinterpret_cast<int16_t*>(stream),
+              len / static_cast<int>(2 * sizeof(int16_t)));
+  }
+
+ private:
+  void Handle(const SDL_Event& event) {
+    // A press released again before this pump ends still counts as down
+    // for it; the release shows at the next pump.
+    if (event.type == SDL_QUIT) {
+      quit_ = true;
+    } else if (event.type == SDL_KEYDOWN) {
+      const int scan = DirectInputScanCode(event.key.keysym.scancode);
+      if (scan != 0) pressed_keys_[static_cast<size_t>(scan)] = true;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+      pressed_buttons_ |= SDL_BUTTON(event.button.button);
+    } else if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        default: break;
+      }
+    }
+  }
+
+  std::chrono::steady_clock::time_point epoch_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  uint64_t period_us_ = 1000000 / kDefaultRefreshHz;
+  uint64_t last_present_ = 0;
+  bool focus_lost_ = false;
+  bool minimised_ = false;
+  bool quit_ = false;
+  std::array<bool, 256> pressed_keys_{};
+  Uint32 pressed_buttons_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  AudioCallback callback_ = nullptr;
+  void* callback_user_ = nullptr;
+};
+
+void AudioTrampoline(void* user, Uint8* stream, int len) {
+  static_cast<SdlDevice*>(user)->Fill(stream, len);
+}
+
+}  // namespace
+
+Device& SdlDevice() {
+  static class SdlDevice device;
+  return device;
+}
+
+}  // namespace plat
+
+// SDL's video start-up opens a D-Bus connection that libdbus keeps for the
+// life of the process (SDL 2.26 cannot shut it down); one allocation, not a
+// leak that grows. Read only by the leak checker of the sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

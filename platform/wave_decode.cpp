@@ -1,0 +1,181 @@
+// Decodes a RIFF WAVE from memory through libsndfile's virtual I/O, after a
+// walk over its chunks that rejects damaged files and finds the true sample
+// count of block codecs in the "fact" chunk; then one conversion to the
+// output rate.
+#include "wave_decode.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace plat {
+namespace {
+
+constexpr int kFormatPcm = 1;
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 192000;
+constexpr int64_t kMaxSeconds = 600;  // no sound of the game is near this
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+         (uint32_t{p[3]} << 24);
+}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+struct Chunks {
+  int format_tag = 0;
+  int channels = 0;
+  int rate = 0;
+  int64_t fact_frames = -1;  // -1: no "fact" chunk
+};
+
+// Checks the RIFF structure: every chunk inside the file, a "fmt " and a
+// "data" chunk present.
+std::optional<Chunks> WalkChunks(const uint8_t* data, size_t size) {
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
+      std::memcmp(data + 8, "WAVE", 4) != 0) {
+    return std::nullopt;
+  }
+  Chunks chunks;
+  bool have_format = false, have_data = false;
+  size_t at = 12;
+  while (at + 8 <= size) {
+    const uint8_t* id = data + at;
+    const size_t length = Le32(data + at + 4);
+    const uint8_t* body = data + at + 8;
+    if (length > size - at - 8) return std::nullopt;  // runs past the end
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      if (length < 14) return std::nullopt;
+      chunks.format_tag = Le16(body);
+      chunks.channels = Le16(body + 2);
+      chunks.rate = static_cast<int>(Le32(body + 4));
+      have_format = true;
+    } else if (std::memcmp(id, "fact", 4) == 0 && length >= 4) {
+      chunks.fact_frames = Le32(body);
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      if (length == 0) return std::nullopt;
+      have_data = true;
+    }
+    at += 8 + length + (length & 1);
+  }
+  if (!have_format || !have_data) return std::nullopt;
+  if (chunks.channels < 1 || chunks.channels > 2 || chunks.rate < kMinRate ||
+      chunks.rate > kMaxRate) {
+    return std::nullopt;
+  }
+  return chunks;
+}
+
+// libsndfile reads the resource in place through these.
+struct MemoryFile {
+  const uint8_t* data;
+  sf_count_t size;
+  sf_count_t at = 0;
+};
+
+sf_count_t MemoryLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
+  MemoryFile& f = *static_cast<MemoryFile*>(user);
+  const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f.at : f.size;
+  f.at = std::clamp<sf_count_t>(base + offset, 0, f.size);
+  return f.at;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
+  MemoryFile& f = *static_cast<MemoryFile*>(user);
+  const sf_count_t n = std::clamp<sf_count_t>(count, 0, f.size - f.at);
+  std::memcpy(out, f.data + f.at, static_cast<size_t>(n));
+  f.at += n;
+  return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->at; }
+
+struct SndfileCloser {
+  void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+// All frames, mixed down to mono; empty on a decoding error.
+std::vector<int16_t> ReadMono(SNDFILE* file, const SF_INFO& info) {
+  const int channels = info.channels;
+  const int64_t limit = kMaxSeconds * info.samplerate;
+  std::vector<int16_t> mono;
+  mono.reserve(static_cast<size_t>(std::clamp<int64_t>(info.frames, 0, limit)));
+  int16_t block[4096];
+  const sf_count_t frames_per_block = static_cast<sf_count_t>(std::size(block)) / channels;
+  for (;;) {
+    const sf_count_t got = sf_readf_short(file, block, frames_per_block);
+    if (got <= 0) break;
+    for (sf_count_t i = 0; i < got; ++i) {
+      int sum = 0;
+      for (int c = 0; c < channels; ++c) sum += block[i * channels + c];
+      mono.push_back(static_cast<int16_t>(sum / channels));
+    }
+    if (static_cast<int64_t>(mono.size()) > limit) return {};
+  }
+  if (sf_error(file) != SF_ERR_NO_ERROR) return {};
+  return mono;
+}
+
+// Catmull-Rom interpolation between the source samples: smooth enough for
+// voices and effects raised from 8 or 22 kHz, and exactly round(n * to / from)
+// samples long, so a sound lasts as long at any rate.
+std::vector<int16_t> Resample(const std::vector<int16_t>& in, int from, int to) {
+  if (from == to) return in;
+  const int64_t count = static_cast<int64_t>(in.size());
+  const int64_t frames = (count * to + from / 2) / from;
+  auto at = [&](int64_t i) {
+    return static_cast<float>(in[static_cast<size_t>(std::clamp<int64_t>(i, 0, count - 1))]);
+  };
+  std::vector<int16_t> out(static_cast<size_t>(frames));
+  for (int64_t i = 0; i < frames; ++i) {
+    const int64_t scaled = i * from;
+    const int64_t k = scaled / to;
+    const float t = static_cast<float>(scaled % to) / static_cast<float>(to);
+    const float p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+    const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 +
+                                                   t * (3 * (p1 - p2) + p3 - p0)));
+    out[static_cast<size_t>(i)] =
+        static_cast<int16_t>(std::clamp(std::lrint(v), long{INT16_MIN}, long{INT16_MAX}));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate) {
+  if (data == nullptr || rate < kMinRate || rate > kMaxRate) return std::nullopt;
+  const std::optional<Chunks> chunks = WalkChunks(data, size);
+  if (!chunks) return std::nullopt;
+
+  MemoryFile memory{data, static_cast<sf_count_t>(size)};
+  SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  if (!file || info.channels != chunks->channels || info.samplerate != chunks->rate) {
+    return std::nullopt;
+  }
+
+  DecodedWave wave;
+  wave.format_tag = chunks->format_tag;
+  wave.source_rate = info.samplerate;
+  std::vector<int16_t> mono = ReadMono(file.get(), info);
+  // Block codecs decode whole blocks; "fact" holds the length that was encoded.
+  if (chunks->format_tag != kFormatPcm && chunks->fact_frames > 0 &&
+      chunks->fact_frames < static_cast<int64_t>(mono.size())) {
+    mono.resize(static_cast<size_t>(chunks->fact_frames));
+  }
+  if (mono.empty()) return std::nullopt;
+  wave.source_frames = static_cast<int64_t>(mono.size());
+
+  wave.samples = Resample(mono, info.samplerate, rate);
+  return wave;
+}
+
+}  // namespace plat

@@ -1,0 +1,245 @@
+// Drawing on the back buffer and on images: the edges, clipping and key-colour
+// rules the battle screen and the transitions rely on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "surface.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+constexpr uint16_t kBackground = plat::Rgb565(0, 0, 128);
+constexpr uint16_t kPaint = plat::Rgb565(255, 255, 0);
+constexpr uint16_t kMagenta = plat::Rgb565(255, 0, 255);
+
+using Predicate = std::function<bool(int x, int y)>;
+
+class Draw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetKeyColour(255, 0, 255);
+    SetDrawTarget(kBackBuffer);
+    Back().pixels.assign(static_cast<size_t>(kW) * kH, kBackground);
+  }
+  void TearDown() override { ShutdownPlatform(); }  // frees the images
+
+  static plat::Surface& Back() { return plat::BackBuffer(); }
+
+  // A w x h image whose every pixel tells its position (never magenta).
+  static int PatternImage(int w, int h) {
+    int handle = CreateBlankImage(w, h);
+    plat::Surface* s = plat::FindImage(handle);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) s->Row(y)[x] = Pattern(x, y);
+    }
+    return handle;
+  }
+  static uint16_t Pattern(int x, int y) { return static_cast<uint16_t>(0x0800 + x * 7 + y * 3); }
+
+  // "(x, y): got ..." for the first pixel where the back buffer is not
+  // expected(x, y), or "" when all match.
+  static std::string FirstMismatch(const std::function<uint16_t(int, int)>& expected) {
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        uint16_t want = expected(x, y);
+        uint16_t got = Back().Row(y)[x];
+        if (got != want) {
+          return "(" + std::to_string(x) + ", " + std::to_string(y) + "): got " +
+                 std::to_string(got) + " want " + std::to_string(want);
+        }
+      }
+    }
+    return "";
+  }
+  static std::string PaintedExactly(const Predicate& painted) {
+    return FirstMismatch([&](int x, int y) { return painted(x, y) ? kPaint : kBackground; });
+  }
+};
+
+struct RectCase {
+  const char* name;
+  int x1, y1, x2, y2, filled;
+  Predicate painted;
+};
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+TEST_F(Draw, RectanglesCoverExactlyTheirColumnsAndRows) {
+  const RectCase cases[] = {
+      {"filled", 10, 20, 15, 23, 1, [](int x, int y) { return In(x, 10, 14) && In(y, 20, 22); }},
+      {"border", 10, 20, 15, 23, 0,
+       [](int x, int y) {
+         return In(x, 10, 14) && In(y, 20, 22) && (x == 10 || x == 14 || y == 20 || y == 22);
+       }},
+      {"zero width filled", 30, 30, 30, 40, 1, [](int, int) { return false; }},
+      {"zero width border", 30, 30, 30, 40, 0, [](int, int) { return false; }},
+      {"zero height", 30, 30, 40, 30, 1, [](int, int) { return false; }},
+      {"one column border", 30, 30, 31, 34, 0, [](int x, int y) { return x == 30 && In(y, 30, 33); }},
+      {"clipped at the top left", -5, -5, 3, 2, 1,
+       [](int x, int y) { return In(x, 0, 2) && In(y, 0, 1); }},
+      {"border clipped at the top left", -5, -5, 3, 2, 0,
+       [](int x, int y) { return (y == 1 && In(x, 0, 2)) || (x == 2 && In(y, 0, 1)); }},
+      {"clipped at the bottom right", 635, 475, 700, 500, 1,
+       [](int x, int y) { return x >= 635 && y >= 475; }},
+      {"border past the bottom right", 635, 475, 700, 500, 0,
+       [](int x, int y) { return (x == 635 && y >= 475) || (y == 475 && x >= 635); }},
+      {"whole screen and more", -100, -100, 1000, 1000, 1, [](int, int) { return true; }},
+      {"player's bar full", 89, 6, 89 + 390, 25, 1,
+       [](int x, int y) { return In(x, 89, 478) && In(y, 6, 24); }},
+      {"opponent's frame border", 88, 40, 480, 61, 0,
+       [](int x, int y) {
+         return In(x, 88, 479) && In(y, 40, 60) && (x == 88 || x == 479 || y == 40 || y == 60);
+       }},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    EXPECT_EQ(DrawRectangle(c.x1, c.y1, c.x2, c.y2, kPaint, c.filled), 0);
+    EXPECT_EQ(PaintedExactly(c.painted), "");
+  }
+}
+
+TEST_F(Draw, PackColourGivesRgb565) {
+  EXPECT_EQ(PackColour(255, 0, 255), 0xF81Fu);
+  EXPECT_EQ(PackColour(255, 255, 255), 0xFFFFu);
+  EXPECT_EQ(PackColour(0, 0, 0), 0u);
+  EXPECT_EQ(PackColour(8, 4, 8), 0x0821u);
+  EXPECT_EQ(PackColour(7, 3, 7), 0u);
+  EXPECT_EQ(PackColour(255, 192, 192), 0xFE18u);
+}
+
+struct PartCase {
+  const char* name;
+  int x, y, sx, sy, w, h;
+  // Where the back buffer shows the image: screen x, y to source x, y.
+  int first_x, last_x, first_y, last_y;
+};
+
+TEST_F(Draw, ImagePartsAreClippedToTheScreenAndToTheImage) {
+  // Image 250 x 62, like the power icons.
+  const PartCase cases[] = {
+      {"inside", 100, 100, 0, 0, 63, 60, 100, 162, 100, 159},
+      {"fourth icon: two columns past the image", 294, 381, 189, 0, 63, 60, 294, 354, 381, 440},
+      {"negative position", -10, -7, 0, 0, 63, 60, 0, 52, 0, 52},
+      {"past the right and bottom", 630, 470, 0, 0, 63, 60, 630, 639, 470, 479},
+      {"source starts left of and above the image", 100, 100, -3, -2, 10, 10, 103, 109, 102, 109},
+      {"source below the image", 100, 100, 0, 60, 63, 60, 100, 162, 100, 101},
+      {"source wholly outside", 100, 100, 250, 0, 63, 60, 0, -1, 0, -1},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    int image = PatternImage(250, 62);
+    EXPECT_EQ(DrawImagePart(c.x, c.y, c.sx, c.sy, c.w, c.h, image, 0, 0), 0);
+    EXPECT_EQ(FirstMismatch([&](int x, int y) {
+                if (In(x, c.first_x, c.last_x) && In(y, c.first_y, c.last_y)) {
+                  return Pattern(x - c.x + c.sx, y - c.y + c.sy);
+                }
+                return kBackground;
+              }),
+              "");
+  }
+}
+
+TEST_F(Draw, TransparentDrawingSkipsTheKeyColourOfTheImagesCreation) {
+  int keyed = PatternImage(20, 20);
+  plat::Surface* s = plat::FindImage(keyed);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      if ((x + y) % 2 == 0) s->Row(y)[x] = kMagenta;
+    }
+  }
+  // A later key colour does not change the image made before it.
+  SetKeyColour(0, 255, 0);
+  EXPECT_EQ(DrawImage(0, 0, keyed, 1), 0);
+  EXPECT_EQ(FirstMismatch([](int x, int y) {
+              if (x >= 20 || y >= 20) return kBackground;
+              return (x + y) % 2 == 0 ? kBackground : Pattern(x, y);
+            }),
+            "");
+  // Opaque drawing paints the key colour like any other.
+  EXPECT_EQ(DrawImagePart(100, 0, 0, 0, 20, 20, keyed, 0, 0), 0);
+  EXPECT_EQ(Back().Row(0)[100], kMagenta);
+  // An image made now keys green, and shows its magenta.
+  int green_keyed = CreateBlankImage(2, 1);
+  plat::Surface* g = plat::FindImage(green_keyed);
+  g->Row(0)[0] = kMagenta;
+  g->Row(0)[1] = plat::Rgb565(0, 255, 0);
+  DrawImage(200, 0, green_keyed, 1);
+  EXPECT_EQ(Back().Row(0)[200], kMagenta);
+  EXPECT_EQ(Back().Row(0)[201], kBackground);
+}
+
+TEST_F(Draw, InvalidHandlesDrawNothing) {
+  int image = PatternImage(10, 10);
+  for (int handle : {-1, 0, image + 1, 99999}) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(DrawImage(0, 0, handle, 0), -1);
+    EXPECT_EQ(DrawImagePart(0, 0, 0, 0, 10, 10, handle, 1, 0), -1);
+    EXPECT_EQ(CaptureTargetToImage(0, 0, 640, 480, handle, 1), -1);
+    EXPECT_EQ(SetDrawTarget(handle), -1);
+  }
+  EXPECT_EQ(DrawImagePart(0, 0, 0, 0, 10, 10, image, 0, 1), -1);  // mirrored: not offered
+  EXPECT_EQ(PaintedExactly([](int, int) { return false; }), "");
+  // A failed SetDrawTarget keeps the back buffer.
+  DrawRectangle(0, 0, 1, 1, kPaint, 1);
+  EXPECT_EQ(Back().Row(0)[0], kPaint);
+}
+
+TEST_F(Draw, ImagesAsTargetsAndTheClear) {
+  int image = CreateBlankImage(64, 48);
+  ASSERT_NE(image, -1);
+  ASSERT_EQ(SetDrawTarget(image), 0);
+  DrawRectangle(-10, -10, 100, 100, kPaint, 1);
+  SetDrawTarget(kBackBuffer);
+  EXPECT_EQ(PaintedExactly([](int, int) { return false; }), "");
+  DrawImage(5, 5, image, 0);
+  EXPECT_EQ(PaintedExactly([](int x, int y) { return In(x, 5, 68) && In(y, 5, 52); }), "");
+  ClearDrawTarget();
+  EXPECT_EQ(FirstMismatch([](int, int) { return uint16_t{0}; }), "");
+}
+
+TEST_F(Draw, CaptureCopiesTheTargetRectangleToTheSamePlace) {
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) Back().Row(y)[x] = Pattern(x, y);
+  }
+  int whole = CreateBlankImage(640, 480);
+  EXPECT_EQ(CaptureTargetToImage(0, 0, 640, 480, whole, 1), 0);
+  EXPECT_EQ(plat::FindImage(whole)->pixels, Back().pixels);
+
+  int part = CreateBlankImage(640, 480);
+  EXPECT_EQ(CaptureTargetToImage(10, 20, 30, 25, part, 1), 0);
+  const plat::Surface* p = plat::FindImage(part);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      uint16_t want = In(x, 10, 29) && In(y, 20, 24) ? Pattern(x, y) : uint16_t{0};
+      ASSERT_EQ(p->Row(y)[x], want) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(CaptureTargetToImage(0, 0, 640, 480, part, 0), -1);
+  // Captured, the picture draws back unchanged.
+  Back().pixels.assign(Back().pixels.size(), 0);
+  DrawImage(0, 0, whole, 0);
+  EXPECT_EQ(FirstMismatch([](int x, int y) { return Pattern(x, y); }), "");
+}
+
+TEST_F(Draw, ShutdownFreesEveryImage) {
+  int a = CreateBlankImage(8, 8);
+  int b = CreateBlankImage(640, 480);
+  ASSERT_NE(a, -1);
+  ASSERT_NE(b, a);
+  SetDrawTarget(b);
+  ShutdownPlatform();
+  EXPECT_EQ(plat::FindImage(a), nullptr);
+  EXPECT_EQ(plat::FindImage(b), nullptr);
+  EXPECT_EQ(&plat::DrawTarget(), &plat::BackBuffer());
+  EXPECT_EQ(CreateBlankImage(0, 10), -1);
+  EXPECT_EQ(CreateBlankImage(10, -1), -1);
+}
+
+}  // namespace

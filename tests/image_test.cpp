@@ -1,0 +1,284 @@
+// The JPEG and PNG loaders on pictures written here with libjpeg and libpng,
+// whole and damaged, and the image resources looked up by name and type.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "image_decode.h"
+#include "platform.h"
+#include "resource_table.h"
+#include "surface.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Rgba {
+  uint8_t r, g, b, a;
+};
+using PixelFn = Rgba (*)(int x, int y);
+
+Rgba Quadrants(int x, int y) {
+  // Flat areas, so the lossy JPEG keeps their colours closely.
+  if (y < 32) return x < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+  return x < 32 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 255, 255};
+}
+
+Bytes WriteJpeg(int w, int h, PixelFn pixel, bool grey = false) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(w);
+  info.image_height = static_cast<JDIMENSION>(h);
+  info.input_components = grey ? 1 : 3;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  while (info.next_scanline < info.image_height) {
+    int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < w; ++x) {
+      Rgba p = pixel(x, y);
+      if (grey) {
+        row[static_cast<size_t>(x)] = p.r;
+      } else {
+        row[static_cast<size_t>(x) * 3] = p.r;
+        row[static_cast<size_t>(x) * 3 + 1] = p.g;
+        row[static_cast<size_t>(x) * 3 + 2] = p.b;
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+// color_type one of PNG_COLOR_TYPE_*; depth 8 or 16 (16 only for RGB/RGBA).
+Bytes WritePng(int w, int h, PixelFn pixel, int color_type, int depth = 8,
+               bool interlaced = false) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth,
+               color_type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 4);
+  png_write_info(png, info);
+  const int channels = color_type == PNG_COLOR_TYPE_RGBA   ? 4
+                       : color_type == PNG_COLOR_TYPE_RGB  ? 3
+                                                           : 1;
+  const int bytes_per_sample = depth / 8;
+  std::vector<uint8_t> image(static_cast<size_t>(w) * h * channels * bytes_per_sample);
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = image.data() + static_cast<size_t>(y) * w * channels * bytes_per_sample;
+    rows[static_cast<size_t>(y)] = row;
+    for (int x = 0; x < w; ++x) {
+      Rgba p = pixel(x, y);
+      uint8_t samples[4] = {p.r, p.g, p.b, p.a};
+      if (color_type == PNG_COLOR_TYPE_PALETTE) {
+        samples[0] = static_cast<uint8_t>((y < 32 ? 0 : 2) + (x < 32 ? 0 : 1));
+      }
+      for (int c = 0; c < channels; ++c) {
+        for (int b = 0; b < bytes_per_sample; ++b) {
+          row[(x * channels + c) * bytes_per_sample + b] = samples[c];
+        }
+      }
+    }
+  }
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+bool Close565(uint16_t got, Rgba want) {
+  int r = (got >> 11) << 3, g = ((got >> 5) & 0x3F) << 2, b = (got & 0x1F) << 3;
+  return std::abs(r - want.r) <= 16 && std::abs(g - want.g) <= 16 && std::abs(b - want.b) <= 16;
+}
+
+TEST(JpegLoader, DecodesToRgb565) {
+  for (bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "greyscale" : "colour");
+    Bytes jpeg = WriteJpeg(64, 64, Quadrants, grey);
+    plat::Surface s;
+    ASSERT_TRUE(plat::DecodeJpeg(jpeg.data(), jpeg.size(), s));
+    EXPECT_EQ(s.width, 64);
+    EXPECT_EQ(s.height, 64);
+    ASSERT_EQ(s.pixels.size(), 64u * 64u);
+    for (int y : {4, 50}) {
+      for (int x : {4, 50}) {
+        Rgba want = Quadrants(x, y);
+        if (grey) want.g = want.b = want.r;
+        EXPECT_TRUE(Close565(s.Row(y)[x], want)) << x << ", " << y << ": " << s.Row(y)[x];
+      }
+    }
+  }
+}
+
+TEST(PngLoader, EveryFormatDecodesToTheSameRgb565) {
+  struct Case {
+    const char* name;
+    int color_type, depth;
+    bool interlaced;
+  } cases[] = {
+      {"RGBA 8", PNG_COLOR_TYPE_RGBA, 8, false},
+      {"RGB 8", PNG_COLOR_TYPE_RGB, 8, false},
+      {"RGBA 16", PNG_COLOR_TYPE_RGBA, 16, false},
+      {"palette", PNG_COLOR_TYPE_PALETTE, 8, false},
+      {"RGBA interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes png = WritePng(64, 64, Quadrants, c.color_type, c.depth, c.interlaced);
+    plat::Surface s;
+    ASSERT_TRUE(plat::DecodePng(png.data(), png.size(), s));
+    ASSERT_EQ(s.width, 64);
+    ASSERT_EQ(s.height, 64);
+    for (int y = 0; y < 64; y += 7) {
+      for (int x = 0; x < 64; x += 7) {
+        Rgba p = Quadrants(x, y);
+        ASSERT_EQ(s.Row(y)[x], plat::Rgb565(p.r, p.g, p.b)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(PngLoader, PixelsThatAreNotOpaqueBecomeTheKeyColour) {
+  Bytes png = WritePng(4, 1, [](int x, int) {
+    const Rgba row[4] = {{10, 200, 30, 255}, {10, 200, 30, 0}, {10, 200, 30, 127},
+                         {10, 200, 30, 128}};
+    return row[x];
+  }, PNG_COLOR_TYPE_RGBA);
+  plat::Surface s;
+  s.key = plat::Rgb565(0, 255, 0);
+  ASSERT_TRUE(plat::DecodePng(png.data(), png.size(), s));
+  const uint16_t colour = plat::Rgb565(10, 200, 30);
+  EXPECT_EQ(s.Row(0)[0], colour);
+  EXPECT_EQ(s.Row(0)[1], s.key);
+  EXPECT_EQ(s.Row(0)[2], s.key);
+  EXPECT_EQ(s.Row(0)[3], colour);
+}
+
+// Damaged copies of a good picture, each of which must fail whole.
+std::vector<std::pair<const char*, Bytes>> Damaged(const Bytes& good, size_t body) {
+  std::vector<std::pair<const char*, Bytes>> out;
+  out.push_back({"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2)});
+  out.push_back({"last two bytes missing", Bytes(good.begin(), good.end() - 2)});
+  out.push_back({"header only", Bytes(good.begin(), good.begin() + 20)});
+  out.push_back({"signature only", Bytes(good.begin(), good.begin() + 8)});
+  Bytes garbage(good.begin(), good.begin() + static_cast<long>(body));
+  for (size_t i = body; i < good.size(); ++i) garbage.push_back(static_cast<uint8_t>(i * 131 + 7));
+  out.push_back({"garbage after the header", garbage});
+  return out;
+}
+
+TEST(JpegLoader, DamagedDataFails) {
+  Bytes good = WriteJpeg(64, 64, Quadrants);
+  std::vector<std::pair<const char*, Bytes>> cases = Damaged(good, 3);
+  // JPEG carries no checksum: damage is only seen where it breaks the syntax.
+  Bytes no_height = good;
+  for (size_t i = 0; i + 5 < no_height.size(); ++i) {
+    if (no_height[i] == 0xFF && no_height[i + 1] == 0xC0) {
+      no_height[i + 5] = no_height[i + 6] = 0;
+      break;
+    }
+  }
+  cases.push_back({"frame of height 0", no_height});
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    plat::Surface s;
+    s.width = 7;
+    EXPECT_FALSE(plat::DecodeJpeg(bytes.data(), bytes.size(), s));
+    EXPECT_EQ(s.width, 7);
+    EXPECT_TRUE(s.pixels.empty());
+  }
+}
+
+TEST(PngLoader, DamagedDataFails) {
+  Bytes good = WritePng(64, 64, Quadrants, PNG_COLOR_TYPE_RGBA);
+  std::vector<std::pair<const char*, Bytes>> cases = Damaged(good, 8);
+  Bytes flipped = good;
+  for (size_t i = good.size() / 2; i < good.size() / 2 + 16; ++i) flipped[i] ^= 0x5A;
+  cases.push_back({"bytes flipped in the image data", flipped});
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    plat::Surface s;
+    EXPECT_FALSE(plat::DecodePng(bytes.data(), bytes.size(), s));
+    EXPECT_TRUE(s.pixels.empty());
+  }
+}
+
+TEST(ImageLoaders, EveryTruncationFails) {
+  const Bytes jpeg = WriteJpeg(64, 64, Quadrants);
+  const Bytes png = WritePng(64, 64, Quadrants, PNG_COLOR_TYPE_RGB);
+  for (size_t n = 0; n < jpeg.size(); n += 13) {
+    plat::Surface s;
+    ASSERT_FALSE(plat::DecodeJpeg(jpeg.data(), n, s)) << n << " of " << jpeg.size();
+  }
+  for (size_t n = 0; n < png.size(); n += 13) {
+    plat::Surface s;
+    ASSERT_FALSE(plat::DecodePng(png.data(), n, s)) << n << " of " << png.size();
+  }
+}
+
+TEST(ImageResources, MissingOrNonImageResourcesGiveMinusOne) {
+  EXPECT_EQ(LoadImageResource("NO_SUCH", "PNG"), -1);
+  EXPECT_EQ(LoadImageResource(nullptr, "PNG"), -1);
+  EXPECT_EQ(LoadImageResource("BACK1", nullptr), -1);
+  EXPECT_EQ(LoadImageResource("BACK1", "PNG"), -1);  // the name under another type
+  EXPECT_EQ(LoadImageResource("ENDING", "TEXT"), -1);
+}
+
+TEST(ImageResources, TheGamesPicturesLoadWithTheirSizesAndTheKeyColour) {
+  struct Case {
+    const char* name;
+    const char* type;
+    int width, height;
+  } cases[] = {
+      {"BACK1", "JPEG", 640, 480}, {"BACK6", "JPEG", 640, 480}, {"LOGO", "JPEG", 640, 480},
+      {"TITLE", "JPEG", 640, 480}, {"CHARA1", "PNG", 600, 780}, {"CHARA7", "PNG", 600, 780},
+      {"CHIKARA", "PNG", 250, 62},
+  };
+  SetKeyColour(255, 0, 255);
+  int loaded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (plat::FindEmbedded(c.name, c.type, nullptr) == nullptr) continue;
+    int handle = LoadImageResource(c.name, c.type);
+    ASSERT_NE(handle, -1);
+    const plat::Surface* s = plat::FindImage(handle);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, c.width);
+    EXPECT_EQ(s->height, c.height);
+    EXPECT_EQ(s->key, plat::Rgb565(255, 0, 255));
+    ++loaded;
+  }
+  ShutdownPlatform();
+  if (loaded == 0) GTEST_SKIP() << "the picture resources are not generated yet";
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs one of our programs on a private virtual X server: it must start full
+# screen, end with 0 on Esc, end with -1 without a display and let a second
+# copy end at once with 0. With --black the picture must also be all black,
+# and the pass lengths the program prints are reported.
+# Usage: xvfb_smoke.sh PROGRAM [--black]
+set -u
+program=$1
+black=${2:-}
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    sleep 1
+    kill -9 "$program_pid" 2>/dev/null
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# SDL loads the X11 libraries itself and unloads them at quit, so what they
+# keep to the end shows as leaks of unknown code in the sanitizer builds. Our
+# own leaks are checked by the unit tests; here only the X11 path runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# No display at all: the platform cannot start.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+  timeout 20 "$program" >/dev/null 2>&1
+code=$?
+[ "$code" -eq 255 ] || fail "without a display the exit code is $code, not 255"
+echo "ok: no display gives exit code 255"
+
+# A server on a display number it picks itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+
+"$program" >"$work/out" 2>"$work/err" &
+program_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "Korvessa remake" 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    fail "the program ended at start with $?: $(cat "$work/err")"
+  fi
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named Korvessa remake"
+sleep 1
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "1024x768" ] || fail "window is $geometry, not the whole 1024x768 screen"
+echo "ok: full-screen window $geometry"
+
+if [ "$black" = "--black" ]; then
+  # xwd, not import: import leaves the keyboard unusable for the Esc below.
+  xwd -root -silent -display "$DISPLAY" >"$work/shot.xwd" || fail "no screenshot"
+  brightest=$(convert "xwd:$work/shot.xwd" -format "%[fx:maxima]" info:)
+  [ "$brightest" = "0" ] || fail "the picture is not all black (brightest $brightest)"
+  echo "ok: the picture is black"
+fi
+
+# A second copy while this one runs ends at once with 0.
+start=$(date +%s%N)
+timeout 10 "$program" >/dev/null 2>&1
+code=$?
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$code" -eq 0 ] || fail "the second copy ended with $code"
+[ "$took" -lt 3000 ] || fail "the second copy took $took ms"
+kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended with the second"
+echo "ok: a second copy ends at once with 0 ($took ms)"
+
+# The game reads Esc only between passes, not during its intro: press it
+# again every half second until the program has ended.
+sleep 1
+for _ in $(seq 60); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  xdotool key Escape
+  sleep 0.5
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+wait "$program_pid"
+code=$?
+program_pid=""
+[ "$code" -eq 0 ] || fail "after Esc the exit code is $code: $(cat "$work/err")"
+echo "ok: Esc ends it with exit code 0"
+[ -s "$work/out" ] && echo "measured: $(cat "$work/out")"
+exit 0
