@@ -3,7 +3,6 @@
 // presents paced to the refresh rate, and the audio device.
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
 #include <thread>
 
@@ -111,8 +110,6 @@ class SdlDevice final : public Device {
 
   bool Pump(InputState& input) override {
     if (window_ == nullptr) return false;
-    pressed_keys_.fill(false);
-    pressed_buttons_ = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     // The game stands still while it is switched away.
@@ -124,9 +121,11 @@ class SdlDevice final : public Device {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int code = 0; code < count; ++code) {
       const int scan = DirectInputScanCode(code);
-      if (scan != 0) input.keys[scan] = keys[code] != 0 || pressed_keys_[scan];
+      if (scan != 0) input.keys[scan] = keys[code] != 0;
     }
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr) | pressed_buttons_;
+    // The state as of now: a press released again before this pump is not
+    // seen, as the game's phases expect of a button read once per pass.
+    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     input.mouse_buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) |
                           ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
                           ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
@@ -191,15 +190,8 @@ class SdlDevice final : public Device {
 
  private:
   void Handle(const SDL_Event& event) {
-    // A press released again before this pump ends still counts as down
-    // for it; the release shows at the next pump.
     if (event.type == SDL_QUIT) {
       quit_ = true;
-    } else if (event.type == SDL_KEYDOWN) {
-      const int scan = DirectInputScanCode(event.key.keysym.scancode);
-      if (scan != 0) pressed_keys_[static_cast<size_t>(scan)] = true;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
-      pressed_buttons_ |= SDL_BUTTON(event.button.button);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
@@ -221,8 +213,6 @@ class SdlDevice final : public Device {
   bool focus_lost_ = false;
   bool minimised_ = false;
   bool quit_ = false;
-  std::array<bool, 256> pressed_keys_{};
-  Uint32 pressed_buttons_ = 0;
   SDL_AudioDeviceID audio_ = 0;
   AudioCallback callback_ = nullptr;
   void* callback_user_ = nullptr;

@@ -83,7 +83,7 @@ echo "ok: a second copy ends at once with 0 ($took ms)"
 sleep 1
 for _ in $(seq 60); do
   kill -0 "$program_pid" 2>/dev/null || break
-  xdotool key Escape
+  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
   sleep 0.5
 done
 kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"

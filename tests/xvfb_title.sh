@@ -61,7 +61,7 @@ prompt=$(compare -metric RMSE "$work/top.png" "$work/want.png" null: 2>&1 |
 awk "BEGIN { exit !($prompt > 0.1) }" || fail "no prompt drawn over the picture ($prompt)"
 echo "ok: the prompt is drawn (difference $prompt in its line)"
 
-xdotool key Escape
+xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
 wait "$program_pid"
