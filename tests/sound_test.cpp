@@ -58,6 +58,9 @@ struct WaveCase {
   int slack;  // frames the decoder may add (whole codec blocks without "fact")
 };
 
+// Keeps the test list readable: the label, not the struct's bytes.
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<uint8_t> MakeWave(const WaveCase& c, const std::vector<int16_t>& samples) {
   switch (c.kind) {
     case Kind::kGsm: {

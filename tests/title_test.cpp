@@ -33,6 +33,9 @@ struct ChordCase {
   std::vector<int> max_hp_by_pass;  // after each pass; empty: unchecked
 };
 
+// Keeps the test list readable: the case's description, not its bytes.
+void PrintTo(const ChordCase& c, std::ostream* os) { *os << c.what; }
+
 const std::vector<ChordCase> kChordCases = {
     {"Shift+1 at round 0 does nothing",
      {{kKeyLeftShift, 0, 3}, {kKey1, 0, 3}}, 3, 0, 1000, 0, {0, 0, 0}, {}},
