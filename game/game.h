@@ -58,8 +58,14 @@ void BattleStep17(BattleLocals& b);
 void BattleStep18(BattleLocals& b);
 
 // Rules of the turns, shared by the steps and their tests.
+// Both click phases last this long on the millisecond clock.
+constexpr int kPhaseMillis = 3000;
 // Milliseconds since a phase began: the wrapping 32-bit difference, signed.
 int32_t PhaseElapsed(uint32_t phase_start);
+// The three lines of a click phase: the tally, the attack base with what the
+// power flags add or take (sign "＋" or "－"; the bare base when sign is
+// null) and the seconds left.
+void DrawClickPhaseLines(BattleLocals& b, const char* sign, int power);
 // Sets power flags 1-4 as the gauge has reached 20, 30, 40 and 50; never clears.
 void SetPowerFlagsFromGauge();
 // The player's bonus on an attack base, from the present power flags.

@@ -65,6 +65,10 @@ void ResetGame() {
   State.PlayerMaxHp = kStartMaxHp;
   State.OpponentMaxHp = 0;
   State.OpponentHp = 0;
+  ClearRoundPower();
+}
+
+void ClearRoundPower() {
   State.HolyPower = 0;
   for (uint8_t& flag : State.PowerFlags) flag = 0;
   State.HealUsed = 0;

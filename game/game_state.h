@@ -39,6 +39,12 @@ struct GameState {
 
 extern GameState State;
 
+// Power flag n, 1 to 4, is set.
+inline bool PowerFlag(int n) { return State.PowerFlags[n - 1] != 0; }
+// The gauge, the power flags and the heal start afresh: a new round, a lost
+// game, a reset.
+void ClearRoundPower();
+
 constexpr int kTextBufferBytes = 128;
 
 // The frame loop's own values, kept from pass to pass and handed to the

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kAnnouncementEnd = 60;  // tested before the increment: 61 passes
-constexpr int kPhaseMillis = 3000;
 constexpr int kMultiplierOdds = 5;
 constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
 
@@ -25,9 +24,6 @@ constexpr VoiceBand kOpponentAttackVoices[] = {
     {179, 1},      // the second
     {INT_MAX, 2},  // 180 and more: the third
 };
-
-bool Flag1() { return State.PowerFlags[0] != 0; }
-bool Flag4() { return State.PowerFlags[3] != 0; }
 
 const char* OpponentName() { return RoundTable[State.Round].OpponentName; }
 
@@ -45,8 +41,8 @@ void RollClick(BattleLocals& b) {
 // Integer quotients; they equal the attack base times 0.25 or 0.75 truncated
 // for every attack base a phase can reach.
 int OpponentPowerReduction(int attack_base) {
-  if (Flag1() && !Flag4()) return attack_base / 4;
-  if (Flag4()) return (3 * attack_base) / 4;
+  if (PowerFlag(1) && !PowerFlag(4)) return attack_base / 4;
+  if (PowerFlag(4)) return (3 * attack_base) / 4;
   return 0;
 }
 
@@ -82,20 +78,8 @@ void BattleStep15(BattleLocals& b) {
   }
 
   DrawBattleHud();
-  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d × %d ＝", b.ClickCount,
-                b.Multiplier);
-  DrawBattleLine(1, b.TextBuffer, kWhite);
-  const int base = AttackBase(b);
-  if (Flag1() || Flag4()) {
-    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d － %d", base,
-                  OpponentPowerReduction(base));
-  } else {
-    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d", base);
-  }
-  DrawBattleLine(2, b.TextBuffer, kYellow);
-  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "あと%d秒",
-                3 - PhaseElapsed(b.PhaseStart) / 1000);
-  DrawBattleLine(3, b.TextBuffer, kYellow);
+  const bool reduced = PowerFlag(1) || PowerFlag(4);
+  DrawClickPhaseLines(b, reduced ? "－" : nullptr, OpponentPowerReduction(AttackBase(b)));
 }
 
 // The attack voice to its end; the screen holds the phase's last picture.

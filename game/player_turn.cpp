@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kLeftButton = 1;
-constexpr int kPhaseMillis = 3000;
 constexpr int kFreeClicks = 30;  // clicks beyond these fill the gauge
 constexpr int kHolyPowerFull = 50;
 constexpr int kHpPerExtraClick = 10;
@@ -31,20 +30,16 @@ constexpr VoiceBand kPlayerAttackVoices[] = {
     {INT_MAX, 4},  // 150 and more
 };
 
-bool Flag1() { return State.PowerFlags[0] != 0; }
-bool Flag3() { return State.PowerFlags[2] != 0; }
-bool Flag4() { return State.PowerFlags[3] != 0; }
-
 // With flag 3 clear r decides (1 in 10) and a miss still draws s; with flag 3
 // set r is wasted and s decides (1 in 6).
 void RollMultiplier(BattleLocals& b) {
   const int r = crt::rand();
-  if (!Flag3() && r % 10 == 0) {
+  if (!PowerFlag(3) && r % 10 == 0) {
     b.Multiplier += 1;
     return;
   }
   const int s = crt::rand();
-  if (Flag3() && s % 6 == 0) b.Multiplier += 1;
+  if (PowerFlag(3) && s % 6 == 0) b.Multiplier += 1;
 }
 
 void CountClick(BattleLocals& b) {
@@ -73,10 +68,6 @@ void SettlePhase(BattleLocals& b) {
 
 }  // namespace
 
-int32_t PhaseElapsed(uint32_t phase_start) {
-  return static_cast<int32_t>(ReadMillisecondClock(0) - phase_start);
-}
-
 void SetPowerFlagsFromGauge() {
   for (int i = 0; i < 4; ++i) {
     if (State.HolyPower >= kPowerThresholds[i]) State.PowerFlags[i] = 1;
@@ -84,8 +75,8 @@ void SetPowerFlagsFromGauge() {
 }
 
 int PlayerPowerBonus(int attack_base) {
-  if (Flag4()) return (2 * attack_base) / 3;
-  if (Flag1()) return attack_base / 3;
+  if (PowerFlag(4)) return (2 * attack_base) / 3;
+  if (PowerFlag(1)) return attack_base / 3;
   return 0;
 }
 
@@ -106,25 +97,13 @@ void BattleStep10(BattleLocals& b) {
   if (PhaseElapsed(b.PhaseStart) >= kPhaseMillis) SettlePhase(b);
 
   DrawBattleHud();
-  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d × %d ＝", b.ClickCount,
-                b.Multiplier);
-  DrawBattleLine(1, b.TextBuffer, kWhite);
-  const int base = AttackBase(b);
-  if (Flag4() || Flag1()) {
-    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d ＋ %d", base,
-                  PlayerPowerBonus(base));
-  } else {
-    std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%d", base);
-  }
-  DrawBattleLine(2, b.TextBuffer, kYellow);
-  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "あと%d秒",
-                3 - PhaseElapsed(b.PhaseStart) / 1000);
-  DrawBattleLine(3, b.TextBuffer, kYellow);
+  const bool bonus = PowerFlag(4) || PowerFlag(1);
+  DrawClickPhaseLines(b, bonus ? "＋" : nullptr, PlayerPowerBonus(AttackBase(b)));
 }
 
 // The heal of flag 4, once a round, then the attack voice to its end.
 void BattleStep11(BattleLocals& b) {
-  if (Flag4() && State.HealUsed == 0) {
+  if (PowerFlag(4) && State.HealUsed == 0) {
     State.HealUsed = 1;
     State.PlayerHp = State.PlayerMaxHp;
     ShowHpFill("まさお", State.PlayerMaxHp);

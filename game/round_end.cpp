@@ -71,12 +71,6 @@ bool RunDefeatSequence(BattleLocals& b, const DefeatSequence& d) {
   return true;
 }
 
-void ClearRoundPower() {
-  State.HolyPower = 0;
-  for (uint8_t& flag : State.PowerFlags) flag = 0;
-  State.HealUsed = 0;
-}
-
 // The next round carries PlayerMaxHp over; the hidden round opens only when
 // round 4 ends with a full gauge.
 void OpponentDefeatedOutcome(BattleLocals& b) {
