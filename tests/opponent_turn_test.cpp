@@ -191,6 +191,41 @@ TEST_F(OpponentTurn, PhaseTextsShowTallyReductionAndSecondsLeft) {
   EXPECT_TRUE(headless::LastFrame() == shown);
 }
 
+// A click in the pass that ends the phase counts in full, but that pass is
+// drawn as step 16: the flag survives and the next phase opens with the pose.
+TEST_F(OpponentTurn, ClickInTheEndingPassCountsWithoutItsPose) {
+  State.PowerFlags[0] = 1;
+  StartPhase(0);
+  b.OpponentClickDivisor = 1;  // every roll is a click
+  b.ClickCount = 8;
+  State.OpponentClicked = 0;
+  crt::srand(5);
+  crt::rand();  // the click roll
+  const int multiplier = crt::rand() % 5 == 0 ? 2 : 1;
+  const int after = crt::rand();
+  crt::srand(5);
+  h.ClearLog();
+  headless::AdvanceMillis(3000);
+  Pass();
+  EXPECT_EQ(State.BattleStep, 16);
+  EXPECT_EQ(b.StepTimer, 1);
+  EXPECT_EQ(b.ClickCount, 9);
+  EXPECT_EQ(b.Multiplier, multiplier);
+  EXPECT_EQ(crt::rand(), after) << "one click roll and one multiplier roll";
+  EXPECT_EQ(State.PowerAmount, 9 * multiplier / 4);
+  EXPECT_EQ(h.SoundsPlayed(), std::vector<std::string>{"SOUND5"});
+  EXPECT_EQ(State.OpponentClicked, 1);
+
+  State.BattleStep = 16;  // on through the voice to the next phase
+  Pass();
+  StartPhase(0);
+  b.OpponentClickDivisor = 1 << 20;
+  Pass();
+  EXPECT_EQ(State.OpponentCell[0], 200);
+  EXPECT_EQ(State.OpponentCell[1], 390);
+  EXPECT_EQ(State.OpponentClicked, 0);
+}
+
 TEST_F(OpponentTurn, AttackVoiceFollowsTheAttackBase) {
   const int bases[] = {0, 59, 60, 61, 179, 180, 500};
   const int index[] = {0, 0, 2, 1, 1, 2, 2};  // first, third or second voice

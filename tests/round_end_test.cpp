@@ -170,6 +170,43 @@ TEST_F(RoundEnd, PlayerDefeatPlaysTheIntroAndReturnsToTheTitle) {
   EXPECT_EQ(h.Presents() - presents_before, passes + 51 + kIntroPresents);
 }
 
+struct MissingCase {
+  const char* what;
+  int* slot;
+  std::vector<std::string> sounds;  // what still plays
+  bool jingle_awaited;
+};
+
+// With a working sound system, one voice or the jingle that failed to load
+// counts as over at once and the rest of the sequence plays as usual.
+TEST_F(RoundEnd, MissingVoiceOrJingleCountsAsOverAtOnce) {
+  const MissingCase cases[] = {
+      {"first voice", &Assets.VoiceClips[11], {"VOICE5"}, true},
+      {"second voice", &Assets.VoiceClips[4], {"VOICE12"}, true},
+      {"jingle", &Assets.MidiTunes[5], {"VOICE12", "VOICE5"}, false},
+  };
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int kept = *c.slot;
+    *c.slot = -1;
+    Enter(13, 0, 20, 2, 0);
+    State.OpponentHp = 0;
+    h.ClearLog();
+    const int passes = RunStep();
+    *c.slot = kept;
+    EXPECT_EQ(State.BattleStep, 0);
+    EXPECT_EQ(State.Round, 1);
+    EXPECT_EQ(h.SoundsPlayed(), c.sounds);
+    if (c.jingle_awaited) {
+      EXPECT_GT(passes, 30 + 120);
+      EXPECT_EQ(h.TunesStarted(), std::vector<std::string>{"MUSIC6"});
+    } else {
+      EXPECT_EQ(passes, 30) << "the outcome follows in the sequence's first pass";
+      EXPECT_TRUE(h.TunesStarted().empty());
+    }
+  }
+}
+
 struct OutcomeCase {
   int round, gauge;
   int scene_after, round_after, step_after;
