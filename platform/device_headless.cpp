@@ -23,6 +23,7 @@ struct HeadlessState {
   uint32_t offset_ms = 0;
   plat::InputState input;
   bool quit = false;
+  bool active = true;
   std::function<void(int)> on_pump;
   std::function<void(int, const uint16_t*)> on_present;
   std::vector<headless::Event> log;
@@ -92,10 +93,18 @@ class HeadlessDevice final : public plat::Device {
   }
 
   bool Pump(plat::InputState& input) override {
-    if (state->on_pump) state->on_pump(state->presents);
-    input = state->input;
-    return state->quit;
+    HeadlessState& s = *state;
+    if (s.on_pump) s.on_pump(s.presents);
+    // Switched away, the pump waits for the return while the clock runs on.
+    while (!s.active && !s.quit) {
+      Advance(1000);
+      if (s.on_pump) s.on_pump(s.presents);
+    }
+    input = s.input;
+    return s.quit;
   }
+
+  bool Active() override { return state->active; }
 
   uint64_t Micros() override {
     state->clock += kMicrosPerRead;
@@ -186,6 +195,10 @@ void SetMouse(int buttons) {
 
 void RequestQuit() {
   if (state) state->quit = true;
+}
+
+void SetActive(bool active) {
+  if (state) state->active = active;
 }
 
 void OnPump(std::function<void(int presents)> hook) {

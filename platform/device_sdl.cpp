@@ -195,8 +195,14 @@ class SdlDevice final : public Device {
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost_ = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        // Some desktops bring a window back with only a focus or show event:
+        // a window that has the focus or is shown again is not minimised.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focus_lost_ = false;
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
         default: break;

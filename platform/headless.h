@@ -34,6 +34,10 @@ void SetClockOffset(uint32_t start_ms);
 void SetKey(int scan_code, bool down);
 void SetMouse(int buttons);
 void RequestQuit();
+// Switches the window away (false) and back. While it is away every pump
+// holds: it runs the OnPump script and moves the clock 1 ms at a time until
+// the script brings the window back or requests a quit.
+void SetActive(bool active);
 // Called at the start of every PumpMessages with the number of presents so
 // far; a script sets keys and mouse from here, by pass or by time.
 void OnPump(std::function<void(int presents)> hook);

@@ -44,8 +44,9 @@ Surface& DrawTarget() { return *draw_target; }
 uint16_t CurrentKeyColour() { return key_colour; }
 
 Surface* FindImage(int handle) {
+  if (handle < kFirstHandle) return nullptr;
   const int index = handle - kFirstHandle;
-  if (index < 0 || index >= static_cast<int>(images.size())) return nullptr;
+  if (index >= static_cast<int>(images.size())) return nullptr;
   return images[static_cast<size_t>(index)].get();
 }
 

@@ -12,6 +12,9 @@ namespace {
 constexpr int kDrumChannel = 9;
 constexpr int kDrumBank = 128;
 constexpr uint32_t kDefaultTempo = 500000;  // microseconds per quarter note
+// Longer tunes are refused as damaged: no tune of the game is near this, and
+// times stay far from overflowing when they are turned into sample frames.
+constexpr int64_t kLongestTuneMicros = 3600ll * 1000000;
 
 class Reader {
  public:
@@ -156,7 +159,8 @@ class TickClock {
       // SMPTE time: frames per second (29 meaning 29.97) times ticks per frame.
       const int fps = -static_cast<int8_t>(division >> 8);
       const double rate = fps == 29 ? 29.97 : fps;
-      smpte_micros_per_tick_ = 1e6 / (rate * (division & 0xFF));
+      const int ticks_per_frame = division & 0xFF;
+      if (ticks_per_frame > 0) smpte_micros_per_tick_ = 1e6 / (rate * ticks_per_frame);
     } else {
       ticks_per_quarter_ = division;
     }
@@ -166,10 +170,10 @@ class TickClock {
   bool Valid() const { return smpte_micros_per_tick_ > 0 || ticks_per_quarter_ > 0; }
 
   // Ticks must be asked for in rising order: the clock walks the tempo map
-  // once for the whole tune.
+  // once for the whole tune. Times past the longest tune come out just past it.
   int64_t Micros(uint64_t tick) {
     if (smpte_micros_per_tick_ > 0) {
-      return static_cast<int64_t>(static_cast<double>(tick) * smpte_micros_per_tick_ + 0.5);
+      return Rounded(static_cast<double>(tick) * smpte_micros_per_tick_);
     }
     while (next_ < tempos_.size() && tempos_[next_].tick < tick) {
       micros_ += static_cast<double>(tempos_[next_].tick - at_) * tempo_ / ticks_per_quarter_;
@@ -179,10 +183,14 @@ class TickClock {
     }
     const double micros =
         micros_ + static_cast<double>(tick - at_) * tempo_ / ticks_per_quarter_;
-    return static_cast<int64_t>(micros + 0.5);
+    return Rounded(micros);
   }
 
  private:
+  static int64_t Rounded(double micros) {
+    return static_cast<int64_t>(std::min(micros, kLongestTuneMicros + 1.0) + 0.5);
+  }
+
   std::vector<TempoChange> tempos_;
   double smpte_micros_per_tick_ = 0;
   uint32_t ticks_per_quarter_ = 0;
@@ -273,6 +281,7 @@ std::optional<MidiSong> ParseMidiFile(const uint8_t* data, size_t size) {
     song.events.push_back(e.event);
   }
   song.length_micros = clock.Micros(end_tick);
+  if (song.length_micros > kLongestTuneMicros) return std::nullopt;
   song.presets = UsedPresets(song.events);
   return song;
 }

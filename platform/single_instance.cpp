@@ -33,7 +33,7 @@ std::string LockPath() {
 
 bool AnotherCopyRuns() {
   if (lock_fd >= 0) return false;
-  const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;  // no place for a lock: do not stand in the way
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool taken = errno == EWOULDBLOCK;

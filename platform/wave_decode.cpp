@@ -175,6 +175,8 @@ std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate
   wave.source_frames = static_cast<int64_t>(mono.size());
 
   wave.samples = Resample(mono, info.samplerate, rate);
+  // A sound that rounds to no sample at all would never advance the mixer.
+  if (wave.samples.empty()) return std::nullopt;
   return wave;
 }
 

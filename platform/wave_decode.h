@@ -16,7 +16,8 @@ struct DecodedWave {
   int format_tag = 0;            // from the "fmt " chunk: 1 PCM, 0x31 GSM, 0x55 MP3
 };
 
-// nullopt when the bytes are not a WAVE file libsndfile can decode.
+// nullopt when the bytes are not a WAVE file libsndfile can decode, or when
+// the sound is too short to give one sample at `rate`.
 std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate);
 
 }  // namespace plat

@@ -73,6 +73,63 @@ TEST_F(Headless, WaitEndsEarlyOnQuitAndTheQuitLatches) {
   headless::OnPump(nullptr);
 }
 
+// Switched away, the game stands still in the pump, the clear and the present
+// until it is back, processing messages; the clock runs on meanwhile.
+TEST_F(Headless, SwitchedAwayThePumpTheClearAndThePresentHold) {
+  const struct {
+    const char* label;
+    int (*call)();
+  } cases[] = {
+      {"PumpMessages", PumpMessages},
+      {"ClearDrawTarget", ClearDrawTarget},
+      {"PresentFrame", PresentFrame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Start();
+    const uint32_t start = ReadMillisecondClock(0);
+    bool shown_while_away = false;
+    headless::OnPump([&](int presents) {
+      if (presents > 0) shown_while_away = true;
+      if (headless::NowMillis() - start >= 3000) {
+        headless::SetKey(kKeyEscape, true);  // pressed on the way back
+        headless::SetActive(true);
+      }
+    });
+    headless::SetActive(false);
+    EXPECT_EQ(c.call(), 0);
+    const uint32_t away = ReadMillisecondClock(0) - start;
+    EXPECT_GE(away, 3000u);
+    EXPECT_LT(away, 3020u);
+    EXPECT_FALSE(shown_while_away);
+    EXPECT_EQ(IsKeyDown(kKeyEscape), 1);
+    headless::OnPump(nullptr);
+    ShutdownPlatform();
+    headless::Uninstall();
+  }
+}
+
+// A quit while switched away ends the hold, and nothing holds after it.
+TEST_F(Headless, AQuitWhileSwitchedAwayEndsTheHold) {
+  Start();
+  const uint32_t start = headless::NowMillis();
+  headless::OnPump([&](int) {
+    if (headless::NowMillis() - start >= 500) headless::RequestQuit();
+  });
+  headless::SetActive(false);
+  EXPECT_EQ(ClearDrawTarget(), 0);
+  EXPECT_GE(headless::NowMillis() - start, 500u);
+  EXPECT_LT(headless::NowMillis() - start, 505u);
+  EXPECT_EQ(PumpMessages(), -1);
+  const uint32_t after = headless::NowMillis();
+  EXPECT_EQ(WaitMilliseconds(1000), -1);
+  EXPECT_EQ(ClearDrawTarget(), 0);
+  EXPECT_EQ(PresentFrame(), 0);
+  EXPECT_LT(headless::NowMillis() - after, 20u);  // one refresh at most
+  EXPECT_EQ(headless::PresentCount(), 1);
+  headless::OnPump(nullptr);
+}
+
 TEST_F(Headless, KeysAndMouseAreAsOfTheLastPump) {
   Start();
   headless::SetKey(kKeyRightShift, true);

@@ -2,6 +2,7 @@
 // rules the battle screen and the transitions rely on.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,7 +178,7 @@ TEST_F(Draw, TransparentDrawingSkipsTheKeyColourOfTheImagesCreation) {
 
 TEST_F(Draw, InvalidHandlesDrawNothing) {
   int image = PatternImage(10, 10);
-  for (int handle : {-1, 0, image + 1, 99999}) {
+  for (int handle : {-1, 0, image + 1, 99999, INT_MIN, INT_MAX}) {
     SCOPED_TRACE(handle);
     EXPECT_EQ(DrawImage(0, 0, handle, 0), -1);
     EXPECT_EQ(DrawImagePart(0, 0, 0, 0, 10, 10, handle, 1, 0), -1);

@@ -63,6 +63,17 @@ TEST(MidiFile, LengthFollowsTheTempoMap) {
   late.At(0, {0x90, 62, 90}).At(12 * 480, {0x80, 62, 0}).End(0);  // 3 s + 4 * 0.25 s
   const std::vector<uint8_t> longer = fixture::Smf(1, 480, {tempo, notes, late});
   EXPECT_EQ(plat::ParseMidiFile(longer.data(), longer.size())->length_micros, 4000000);
+
+  // SMPTE time ignores the tempo map: 25 frames of 40 ticks are one second.
+  const std::vector<uint8_t> smpte = fixture::Smf(1, 0xE728, {tempo, notes});
+  EXPECT_EQ(plat::ParseMidiFile(smpte.data(), smpte.size())->length_micros, 3840000);
+
+  // A tune of a whole hour still loads.
+  Track hour;
+  hour.Tempo(0, 1000000).End(3600);
+  const std::vector<uint8_t> hour_long = fixture::Smf(0, 1, {hour});
+  EXPECT_EQ(plat::ParseMidiFile(hour_long.data(), hour_long.size())->length_micros,
+            3600000000);
 }
 
 TEST(MidiFile, RunningStatusAndInstruments) {
@@ -99,6 +110,11 @@ TEST(MidiFile, DamagedFilesAreRefused) {
   cut_meta.At(0, {0xFF, 0x51, 0x03, 0x07});
   Track empty;
   empty.End(0);
+  // The slowest tempo and the longest delta: 142 years in 40 bytes.
+  Track ages;
+  ages.Tempo(0, 0xFFFFFF).At(0x0FFFFFFF, {0x90, 60, 100}).End(0);
+  Track over_an_hour;
+  over_an_hour.Tempo(0, 1000000).End(3601);
   const struct {
     const char* label;
     std::vector<uint8_t> bytes;
@@ -113,6 +129,9 @@ TEST(MidiFile, DamagedFilesAreRefused) {
       {"five-byte length", fixture::Smf(0, 480, {endless_vlq})},
       {"meta event cut short", fixture::Smf(0, 480, {cut_meta})},
       {"no ticks per quarter", fixture::Smf(0, 0, {empty})},
+      {"no ticks per SMPTE frame", fixture::Smf(0, 0xE700, {empty})},
+      {"longer than ages", fixture::Smf(0, 1, {ages})},
+      {"longer than an hour", fixture::Smf(0, 1, {over_an_hour})},
       {"format 3", fixture::Smf(3, 480, {})},
   };
   for (const auto& c : cases) {

@@ -158,6 +158,8 @@ TEST_F(SoundTest, DamagedFilesAreRefused) {
       {"rate zero", patched(24, {0, 0, 0, 0})},
       {"unknown codec", patched(20, {0x34, 0x12})},
       {"a MIDI file", fixture::HeldNoteTune(1)},
+      // One sample at 96 kHz rounds to no sample at all at the device's rate.
+      {"shorter than one output frame", U8Wave(96000, fixture::Tone(1, 96000))},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load("BAD", c.bytes), -1) << c.label;
