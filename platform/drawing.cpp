@@ -24,6 +24,24 @@ Span Clip(long long begin, long long end, int limit) {
   return {static_cast<int>(begin), static_cast<int>(end)};
 }
 
+// One row of a keyed copy between two different surfaces, eight pixels at a
+// time through local copies, a form the compiler turns into vector code (the
+// sheets are drawn this way on every battle frame).
+void KeyedRow(const uint16_t* from, uint16_t* to, int w, uint16_t key) {
+  constexpr int kLanes = 8;
+  int m = 0;
+  for (; m + kLanes <= w; m += kLanes) {
+    uint16_t s[kLanes], d[kLanes];
+    std::memcpy(s, from + m, sizeof s);
+    std::memcpy(d, to + m, sizeof d);
+    for (int k = 0; k < kLanes; ++k) d[k] = s[k] != key ? s[k] : d[k];
+    std::memcpy(to + m, d, sizeof d);
+  }
+  for (; m < w; ++m) {
+    if (from[m] != key) to[m] = from[m];
+  }
+}
+
 // Copies the w x h block at (sx, sy) of `src` to (dx, dy) of `dst`; both
 // rectangles already lie inside their surfaces.
 void Blit(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy,
@@ -40,6 +58,10 @@ void Blit(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy,
       std::memmove(to, from, static_cast<size_t>(w) * sizeof(uint16_t));
       continue;
     }
+    if (&src != &dst) {
+      KeyedRow(from, to, w, src.key);
+      continue;
+    }
     for (int m = 0; m < w; ++m) {
       const int col = cols_back ? w - 1 - m : m;
       if (from[col] != src.key) to[col] = from[col];
@@ -50,9 +72,13 @@ void Blit(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy,
 void Fill(Surface& s, int x1, int y1, int x2, int y2, uint16_t colour) {
   const Span xs = Clip(x1, x2, s.width);
   const Span ys = Clip(y1, y2, s.height);
-  for (int y = ys.begin; y < ys.end; ++y) {
-    uint16_t* row = s.Row(y);
-    for (int x = xs.begin; x < xs.end; ++x) row[x] = colour;
+  if (xs.begin == xs.end || ys.begin == ys.end) return;
+  // The first row pixel by pixel, the others copied from it.
+  uint16_t* first = s.Row(ys.begin) + xs.begin;
+  const size_t width = static_cast<size_t>(xs.end - xs.begin);
+  std::fill(first, first + width, colour);
+  for (int y = ys.begin + 1; y < ys.end; ++y) {
+    std::memcpy(s.Row(y) + xs.begin, first, width * sizeof(uint16_t));
   }
 }
 

@@ -4,8 +4,11 @@
 // opens with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,10 @@ class BattleOpeningTest : public ::testing::Test {
     headless::OnPresent([this](int index, const uint16_t* pixels) {
       if (static_cast<int>(lines_.size()) <= index) lines_.resize(index + 1);
       lines_[index] = LinesOf(pixels);
+      // The right ends of the two hit-point fills.
+      bars_.resize(lines_.size());
+      bars_[index] = {pixels[15 * 640 + 478], pixels[50 * 640 + 478]};
+      if (keep_.count(index) != 0) kept_[index].assign(pixels, pixels + 640 * 480);
     });
   }
   static int BackRed(int round) { return 40 * round; }
@@ -70,6 +77,15 @@ class BattleOpeningTest : public ::testing::Test {
     if (line2) DrawTextAt(222, 110, line2, c, 0);
     PresentFrame();
     return lines_.back();
+  }
+  // A banner's white frame with this text, as the banner centres it.
+  std::vector<uint16_t> BannerReference(const char* text) {
+    ClearDrawTarget();
+    SetTextSize(32);
+    int w = MeasureTextWidth(text, static_cast<int>(std::string(text).size()), 0);
+    DrawTextAt(320 - w / 2, 224, text, PackColour(255, 255, 255), 0);
+    PresentFrame();
+    return headless::LastFrame();
   }
   // Passes whose own present shows these lines, and all presents that do.
   int PassesShowing(const std::string& lines) const {
@@ -144,6 +160,9 @@ class BattleOpeningTest : public ::testing::Test {
   BattleLocals locals_;
   std::vector<Pass> passes_;
   std::vector<std::string> lines_;  // the text lines of every present
+  std::vector<std::array<uint16_t, 2>> bars_;  // player's, opponent's fill end
+  std::set<int> keep_;                          // presents kept whole
+  std::map<int, std::vector<uint16_t>> kept_;
   uint32_t after_pass_ms_ = 0;
 };
 
@@ -296,6 +315,74 @@ TEST_P(RoundOpeningTest, OpensWithItsBannersTuneBackgroundVoicesAndFills) {
   EXPECT_EQ(lines_[fill_presents[0] - 1], player_fill);
   EXPECT_EQ(PresentsShowing(opponent_fill), 1);
   EXPECT_EQ(lines_[fill_presents[1] - 1], opponent_fill);
+  // Under each message the bar already shows the hit points that filled.
+  const uint16_t yellow = Pixel565(255, 255, 0), red = Pixel565(255, 0, 0);
+  EXPECT_EQ(bars_[fill_presents[0] - 1], (std::array<uint16_t, 2>{yellow, red}));
+  EXPECT_EQ(bars_[fill_presents[1] - 1], (std::array<uint16_t, 2>{yellow, yellow}));
+  EXPECT_EQ(bars_[FirstPassOf(4).presents], (std::array<uint16_t, 2>{yellow, red}));
+
+  // Voices and fills hold the pass to their end; the entry voices follow
+  // the extra present that shows the fighter; the banners' sound runs on.
+  int voices_at[2] = {-1, -1};
+  int presents = 0;
+  for (const headless::Event& e : headless::Log()) {
+    if (e.kind == Kind::kPresent) ++presents;
+    if (e.kind != Kind::kSoundPlay) continue;
+    SCOPED_TRACE(e.name);
+    const bool background = e.name == "SOUND2" || e.name == "SOUND7" || e.name == "SOUND8";
+    EXPECT_EQ(e.mode, background ? kPlayBackground : kPlayWait);
+    if (e.name == "VOICE1") voices_at[0] = presents;
+    if (e.name == o.voice) voices_at[1] = presents;
+  }
+  EXPECT_EQ(voices_at[0], FirstPassOf(2).presents + 1);
+  EXPECT_EQ(voices_at[1], FirstPassOf(4).presents + 1);
+}
+
+TEST_P(RoundOpeningTest, StepZeroShowsBothBannersThenTheBackgroundThenTheScreen) {
+  const Opening& o = GetParam();
+  State.Round = o.round;
+  // Two banners of 35 presents, the transition's 51, the pass's own.
+  keep_ = {17, 52, 120, 121};
+  RunPass();
+  ASSERT_EQ(State.BattleStep, 1);
+  ASSERT_EQ(headless::PresentCount(), 122);
+  const RoundRow& row = RoundTable[o.round];
+  const std::string versus =
+      std::string("zev\x81\x40\x82\x75\x82\x72\x81\x40") + row.OpponentName;
+  EXPECT_TRUE(kept_[17] == BannerReference(row.BannerText));
+  EXPECT_TRUE(kept_[52] == BannerReference(versus.c_str()));
+  const uint16_t back = Pixel565(BackRed(o.round), 200, 8);
+  const std::vector<uint16_t>& assembled = kept_[120];
+  EXPECT_TRUE(
+      std::all_of(assembled.begin(), assembled.end(), [&](uint16_t p) { return p == back; }));
+  // The battle screen over it at the pass's present: the white frame of the
+  // player's bar.
+  EXPECT_EQ(kept_[121][5 * 640 + 88], Pixel565(255, 255, 255));
+  EXPECT_EQ(kept_[121][470 * 640 + 635], back);
+  const std::vector<headless::Event> tunes = harness_.Events(Kind::kMidiStart);
+  ASSERT_EQ(tunes.size(), 1u);
+  EXPECT_EQ(tunes[0].name, o.tune);
+  EXPECT_EQ(tunes[0].mode, kPlayLoop);
+}
+
+TEST_F(BattleOpeningTest, BattleLinesStandAtTheirPlacesInTheirColours) {
+  const Rgb colours[] = {kWhite, kYellow, kPink};
+  const int tops[] = {85, 110, 135};
+  for (int line = 1; line <= 3; ++line) {
+    for (const Rgb& c : colours) {
+      SCOPED_TRACE(::testing::Message() << "line " << line << ", red " << c.r);
+      ClearDrawTarget();
+      SetTextSize(20);
+      DrawBattleLine(line, "zev 42", c);
+      PresentFrame();
+      const std::vector<uint16_t> drawn = headless::LastFrame();
+      ClearDrawTarget();
+      DrawTextAt(222, tops[line - 1], "zev 42", PackColour(c.r, c.g, c.b), 0);
+      PresentFrame();
+      EXPECT_TRUE(drawn == headless::LastFrame());
+      EXPECT_TRUE(std::count(drawn.begin(), drawn.end(), Pixel565(c.r, c.g, c.b)) > 20);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, RoundOpeningTest,

@@ -122,16 +122,39 @@ TEST(GameCore, ResetChordRestartsTheTitleTuneEveryPassAndResetsTheState) {
   EXPECT_EQ(h.TunesStarted(), tunes);
 }
 
-TEST(GameCore, ShiftWithoutRDoesNotReset) {
-  GameHarness h;
-  h.OnPump([](int presents) {
-    if (presents == kIntroPresents) State.Scene = 99;
-  });
-  h.HoldKey(kKeyLeftShift, kIntroPresents);
-  h.HoldKey(kKeyRightShift, kIntroPresents);
-  h.HoldKey(kKeyEscape, kIntroPresents + 2);
-  h.Run();
-  EXPECT_EQ(State.Scene, 99);
+TEST(GameCore, ResetChordNeedsLeftShiftAndR) {
+  const std::vector<std::vector<int>> held = {
+      {kKeyLeftShift, kKeyRightShift}, {kKeyR}, {kKeyRightShift, kKeyR}};
+  for (const std::vector<int>& keys : held) {
+    SCOPED_TRACE(keys.size());
+    GameHarness h;
+    h.OnPump([](int presents) {
+      if (presents == kIntroPresents) State.Scene = 99;
+    });
+    for (int key : keys) h.HoldKey(key, kIntroPresents);
+    h.HoldKey(kKeyEscape, kIntroPresents + 2);
+    h.Run();
+    EXPECT_EQ(State.Scene, 99);
+    EXPECT_EQ(h.TunesStarted(), std::vector<std::string>{"MUSIC1"});  // the intro's
+  }
+}
+
+TEST(GameCore, IntroAssemblesTheLogoScattersItAndAssemblesTheTitle) {
+  headless::Options options;
+  options.keep_frames = true;
+  GameHarness h(options);
+  h.HoldKey(kKeyEscape, 0);
+  EXPECT_EQ(h.Run(), 0);
+  ASSERT_EQ(h.Presents(), kIntroPresents);
+  const auto& frames = headless::Frames();
+  // Tiles at home: the logo ends the assembly and starts the scatter whole;
+  // the title ends the intro.
+  EXPECT_TRUE(frames[50] == frames[51]);
+  EXPECT_FALSE(AllBlack(frames[50]));
+  EXPECT_FALSE(frames[50] == frames[152]);
+  EXPECT_FALSE(AllBlack(frames[152]));
+  // The scatter's first frame is the logo, not a scatter of the title.
+  EXPECT_FALSE(frames[51] == frames[152]);
 }
 
 TEST(GameState, StartValues) {

@@ -17,6 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# SDL loads the X11 libraries itself and unloads them at quit, so what they
+# keep to the end shows as leaks of unknown code in the sanitizer builds. Our
+# own leaks are checked by the unit tests; here only the X11 path runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Root-mean-square difference (0 to 1) between the screen and a picture,
 # above the prompt (drawn from y = 320 down).

@@ -1,0 +1,153 @@
+// No pass allocates: every asset, font, glyph and buffer is made at start-up
+// or cached on its first use. A whole game is played twice to fill the
+// caches (a win through the hidden round and the credits, then a loss), and
+// a third whole game must then allocate nothing at all, counted by a
+// replaced malloc (under the sanitizers, by their allocation hook).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+#include "game.h"
+#include "game_harness.h"
+#include "platform.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void Count() {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers own malloc and operator new; they report each allocation to
+// a hook instead (declared here: g++ ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*on_malloc)(const volatile void*, std::size_t), void (*on_free)(const volatile void*));
+
+namespace {
+void OnAllocation(const volatile void*, std::size_t) { Count(); }
+void OnRelease(const volatile void*) {}
+void InstallCounter() { __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease); }
+}  // namespace
+#else
+// glibc lets a program replace its malloc; these count and hand on to it.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+  Count();
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  Count();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+  Count();
+  return __libc_realloc(p, n);
+}
+void* memalign(std::size_t alignment, std::size_t n) {
+  Count();
+  return __libc_memalign(alignment, n);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t n) {
+  Count();
+  return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
+  Count();
+  void* p = __libc_memalign(alignment, n);
+  if (p == nullptr) return ENOMEM;
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+
+namespace {
+void InstallCounter() {}
+}  // namespace
+#endif
+
+namespace {
+
+constexpr int kAsFastAsPossible = 1 << 20;
+constexpr int kCountedGame = 3;  // the first two fill the caches
+constexpr int kPressOnTitlePass = 3;
+
+TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
+  InstallCounter();
+  GameHarness h;
+  h.SeedRand(11);
+  h.QuitAt(2'000'000);
+  const int presses_per_phase[kCountedGame] = {kAsFastAsPossible, 0, kAsFastAsPossible};
+  int games_done = 0, title_passes = 0, last_presents = -1, presses = 0;
+  int counted_passes = 0;
+  bool down = false, in_game = false, credits_in_counted_game = false;
+  h.OnPump([&](int presents) {
+    headless::ClearLog();  // the harness's log, emptied in place
+    const bool new_pass = presents != last_presents;
+    last_presents = presents;
+    if (games_done == kCountedGame - 1 && in_game && new_pass) ++counted_passes;
+    if (State.Scene == kSceneCredits && games_done == kCountedGame - 1)
+      credits_in_counted_game = true;
+    if (State.Scene == kSceneTitle) {
+      if (in_game) {
+        in_game = false;
+        title_passes = 0;
+        if (++games_done == kCountedGame) {
+          counting = false;
+          headless::RequestQuit();
+          return;
+        }
+      }
+      if (new_pass && presents >= kIntroPresents) ++title_passes;
+      const bool press = title_passes == kPressOnTitlePass;
+      // From the counted game's first battle pass to its return to the title.
+      if (press && games_done == kCountedGame - 1) counting = true;
+      headless::SetMouse(press ? 1 : 0);
+      return;
+    }
+    in_game = true;
+    if (State.Scene != kSceneBattle || State.BattleStep != 10) {
+      presses = 0;
+      down = false;
+      headless::SetMouse(0);
+      return;
+    }
+    if (new_pass) {
+      if (down) {
+        down = false;
+      } else if (presses < presses_per_phase[games_done]) {
+        down = true;
+        ++presses;
+      }
+    }
+    headless::SetMouse(down ? 1 : 0);
+  });
+  EXPECT_EQ(h.Run(), 0);
+  counting = false;
+  ASSERT_EQ(games_done, kCountedGame);
+  EXPECT_TRUE(credits_in_counted_game);  // the counted game went all the way
+  EXPECT_GT(counted_passes, 5000);
+  EXPECT_EQ(allocations.load(), 0) << "allocations in " << counted_passes << " passes";
+
+  // The counter itself sees an allocation.
+  const long before = allocations.load();
+  counting = true;
+  void* volatile probe = std::malloc(64);
+  counting = false;
+  std::free(probe);
+  EXPECT_EQ(allocations.load(), before + 1);
+}
+
+}  // namespace
