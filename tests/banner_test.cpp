@@ -39,7 +39,8 @@ TEST_P(BannerTiming, ThirtyFivePresentsBetweenTwoWaits) {
   uint32_t took = headless::NowMillis() - start;  // by the tick count
   EXPECT_EQ(h.Presents() - before, 35);
   EXPECT_GE(took, 2575u);
-  EXPECT_LT(took, 2575u + 35 * 2u);
+  // A frame's 15 ms include its present: no frame runs a millisecond over.
+  EXPECT_LT(took, 2575u + 35u);
   if (GetParam()[0] == '\0') {
     for (int k = 0; k < 35; ++k) {
       EXPECT_TRUE(LitValues(headless::Frames()[before + k]).empty());
@@ -96,7 +97,9 @@ TEST(Banner, TextIsCentredOnTheMiddleOfTheScreen) {
     SCOPED_TRACE(std::string("width ") + std::to_string(w));
     ASSERT_GT(w, 0);
     int before = h.Presents();
+    SetTextSize(20);  // as the battle screen leaves it: the banner sets its own
     ShowBanner(text);
+    SetTextSize(32);
     const std::vector<uint16_t> white = headless::Frames()[before + 17];
     EXPECT_EQ(white, TextAt(320 - w / 2, text));
     EXPECT_NE(white, TextAt(320 - w / 2 - 1, text));

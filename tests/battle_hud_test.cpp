@@ -3,13 +3,16 @@
 // the presented picture over fixture images of known colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game.h"
 #include "game_harness.h"
 #include "platform.h"
+#include "round_table.h"
 
 namespace {
 
@@ -165,6 +168,67 @@ TEST_F(BattleHudTest, GaugeFillHasItsTruncatedWidth) {
   }
 }
 
+struct TextCase {
+  int round, player_hp, player_max, opponent_hp, opponent_max, holy_power;
+};
+
+// Every text in white at size 20 at its place, each checked over its area
+// and a margin around it, where nothing else is drawn.
+TEST_F(BattleHudTest, TextsStandAtTheirPlaces) {
+  const TextCase cases[] = {
+      {0, 0, 1000, 0, 0, 0},
+      {2, 417, 1300, 1000, 1000, 7},
+      {5, 12345, 16000, 2, 2500, 50},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.round);
+    State.Round = c.round;
+    State.BattleStep = 5;
+    State.PlayerHp = c.player_hp;
+    State.PlayerMaxHp = c.player_max;
+    State.OpponentHp = c.opponent_hp;
+    State.OpponentMaxHp = c.opponent_max;
+    State.HolyPower = c.holy_power;
+    Draw();
+    const std::vector<uint16_t> screen = frame_;
+    char player[32], opponent[32], gauge[32];
+    std::snprintf(player, sizeof player, "%d/%d", c.player_hp, c.player_max);
+    std::snprintf(opponent, sizeof opponent, "%d/%d", c.opponent_hp, c.opponent_max);
+    std::snprintf(gauge, sizeof gauge, "%d / 50", c.holy_power);
+    struct Text {
+      int x, y;
+      const char* text;
+    };
+    const Text texts[] = {
+        {5, 5, "zev"},
+        {5, 35, RoundTable[c.round].OpponentName},
+        {485, 5, player},
+        {485, 40, opponent},
+        {222, 247, "\x90\xB9\x82\xC8\x82\xE9\x97\xCD"},  // 聖なる力
+        {321, 277, gauge},
+    };
+    for (const Text& t : texts) {
+      SCOPED_TRACE(::testing::Message() << "text at (" << t.x << ", " << t.y << ")");
+      ClearDrawTarget();
+      DrawRectangle(0, 0, 640, 480, Packed(kBackground), 1);
+      SetTextSize(20);
+      int w = MeasureTextWidth(t.text, static_cast<int>(std::string(t.text).size()), 0);
+      DrawTextAt(t.x, t.y, t.text, Packed(kWhiteC), 0);
+      PresentFrame();
+      const std::vector<uint16_t>& want = headless::LastFrame();
+      int white = 0;
+      for (int y = t.y - 2; y <= t.y + 24; ++y) {
+        for (int x = t.x - 2; x <= std::min(t.x + w + 2, 639); ++x) {
+          const size_t k = static_cast<size_t>(y) * 640 + x;
+          ASSERT_EQ(screen[k], want[k]) << "at (" << x << ", " << y << ")";
+          white += want[k] == P(kWhiteC);
+        }
+      }
+      EXPECT_GT(white, 10);
+    }
+  }
+}
+
 // The icon sheet: four cells of 63 x 60 in their own colours, a magenta
 // column in cell 1, and rows 60-61 in a colour that must never show.
 int MakeIconSheet() {
@@ -222,6 +286,9 @@ TEST_F(BattleHudTest, PlayerCellFollowsStepAndHitPoints) {
       {11, 1, 1500, 400, 0},    {18, 0, 1500, 400, 390},  {2, 0, 1000, 0, 0},
       {3, 1, 1000, 0, 0},       {4, 0, 2000, 0, 0},       {10, 1000, 1000, 0, 390},
       {10, 0, 1000, 0, 390},    {15, 333, 1000, 400, 0},
+      // A grown maximum: the thresholds are 2 x 1040 / 3 = 693 and 346.
+      {5, 693, 1040, 0, 0},     {5, 692, 1040, 200, 0},   {5, 347, 1040, 200, 0},
+      {5, 346, 1040, 400, 0},
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step << ", " << c.hp << "/" << c.max);

@@ -268,6 +268,8 @@ struct Opening {
   int opponent_hp;
 };
 
+void PrintTo(const Opening& o, std::ostream* os) { *os << "round " << o.round; }
+
 class RoundOpeningTest : public BattleOpeningTest,
                          public ::testing::WithParamInterface<Opening> {};
 
@@ -388,6 +390,9 @@ TEST_F(BattleOpeningTest, BattleLinesStandAtTheirPlacesInTheirColours) {
 INSTANTIATE_TEST_SUITE_P(Rounds, RoundOpeningTest,
                          ::testing::Values(Opening{0, "MUSIC2", "VOICE7", 600},
                                            Opening{3, "MUSIC3", "VOICE25", 1500},
-                                           Opening{5, "MUSIC8", "VOICE37", 2500}));
+                                           Opening{5, "MUSIC8", "VOICE37", 2500}),
+                         [](const ::testing::TestParamInfo<Opening>& info) {
+                           return "Round" + std::to_string(info.param.round);
+                         });
 
 }  // namespace

@@ -117,9 +117,12 @@ TEST(GameCore, ResetChordRestartsTheTitleTuneEveryPassAndResetsTheState) {
   expected.CreditsScrollY = 12.5;
   EXPECT_TRUE(State == expected);
 
-  // The intro's start, then one per pass with both keys down.
+  // The intro's start, then one per pass with both keys down, each looped.
   std::vector<std::string> tunes(4, "MUSIC1");
   EXPECT_EQ(h.TunesStarted(), tunes);
+  for (const headless::Event& e : h.Events(headless::Event::kMidiStart)) {
+    EXPECT_EQ(e.mode, kPlayLoop);
+  }
 }
 
 TEST(GameCore, ResetChordNeedsLeftShiftAndR) {

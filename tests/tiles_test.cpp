@@ -175,8 +175,9 @@ TEST(Tiles, InvalidImageGivesFiftyOneBlackFramesAtFullPace) {
     const std::vector<uint16_t>& frame = headless::Frames()[before + k];
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint16_t p) { return p == 0; }));
   }
-  // By the tick count, which paces the frames.
+  // By the tick count, which paces the frames: 15 ms each, not more.
   EXPECT_GE(headless::NowMillis() - start, 51 * 15u);
+  EXPECT_LT(headless::NowMillis() - start, 51 * 16u);
   std::vector<headless::Event> presents = h.Events(headless::Event::kPresent);
   for (size_t k = 1; k < presents.size(); ++k) {
     EXPECT_GE(presents[k].micros - presents[k - 1].micros, 14'000u) << k;

@@ -208,4 +208,31 @@ TEST(Title, FrameShowsThePictureWithABlackPrompt) {
   EXPECT_GT(changed, 200);
 }
 
+// The picture is drawn opaque: its magenta half stays magenta.
+TEST(Title, FrameIsThePictureOpaqueWithThePromptAtItsPlace) {
+  GameHarness h;
+  ASSERT_TRUE(h.Boot());
+  const unsigned int magenta = PackColour(255, 0, 255), blue = PackColour(0, 128, 248);
+  Assets.TitleImage = CreateBlankImage(640, 480);
+  SetDrawTarget(Assets.TitleImage);
+  DrawRectangle(0, 0, 320, 480, magenta, 1);
+  DrawRectangle(320, 0, 640, 480, blue, 1);
+  SetDrawTarget(kBackBuffer);
+
+  ClearDrawTarget();
+  UpdateTitle();
+  PresentFrame();
+  const std::vector<uint16_t> title = headless::LastFrame();
+  EXPECT_EQ(State.Scene, kSceneTitle);
+
+  ClearDrawTarget();
+  DrawRectangle(0, 0, 320, 480, magenta, 1);
+  DrawRectangle(320, 0, 640, 480, blue, 1);
+  SetTextSize(32);
+  DrawTextAt(128, 320, kPrompt, PackColour(0, 0, 0), 0);
+  PresentFrame();
+  EXPECT_TRUE(title == headless::LastFrame());
+  EXPECT_GT(std::count(title.begin(), title.end(), 0), 200);
+}
+
 }  // namespace
