@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,23 @@ struct CellCase {
   int x, y;
 };
 
+// For each case: the step and one fighter's hit points set, its click pose
+// off, the HUD drawn; the cell it chose for that fighter.
+void ExpectCells(std::span<const CellCase> cases, int& hp, int& max_hp, uint8_t& clicked,
+                 int (&cell)[2]) {
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", " << c.hp << "/" << c.max);
+    State.BattleStep = c.step;
+    hp = c.hp;
+    max_hp = c.max;
+    clicked = 0;
+    cell[0] = cell[1] = -7;
+    DrawBattleHud();
+    EXPECT_EQ(cell[0], c.x);
+    EXPECT_EQ(cell[1], c.y);
+  }
+}
+
 TEST_F(BattleHudTest, PlayerCellFollowsStepAndHitPoints) {
   const CellCase cases[] = {
       {5, 666, 1000, 0, 0},     {5, 665, 1000, 200, 0},   {5, 334, 1000, 200, 0},
@@ -290,17 +308,7 @@ TEST_F(BattleHudTest, PlayerCellFollowsStepAndHitPoints) {
       {5, 693, 1040, 0, 0},     {5, 692, 1040, 200, 0},   {5, 347, 1040, 200, 0},
       {5, 346, 1040, 400, 0},
   };
-  for (const CellCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", " << c.hp << "/" << c.max);
-    State.BattleStep = c.step;
-    State.PlayerHp = c.hp;
-    State.PlayerMaxHp = c.max;
-    State.PlayerClicked = 0;
-    State.PlayerCell[0] = State.PlayerCell[1] = -7;
-    DrawBattleHud();
-    EXPECT_EQ(State.PlayerCell[0], c.x);
-    EXPECT_EQ(State.PlayerCell[1], c.y);
-  }
+  ExpectCells(cases, State.PlayerHp, State.PlayerMaxHp, State.PlayerClicked, State.PlayerCell);
 }
 
 TEST_F(BattleHudTest, OpponentCellFollowsStepAndHitPoints) {
@@ -311,17 +319,8 @@ TEST_F(BattleHudTest, OpponentCellFollowsStepAndHitPoints) {
       {4, 0, 0, 0, 0},         {4, 1, 1500, 0, 0},      {15, 2500, 2500, 0, 390},
       {15, 0, 600, 0, 390},    {10, 0, 600, 400, 390},
   };
-  for (const CellCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", " << c.hp << "/" << c.max);
-    State.BattleStep = c.step;
-    State.OpponentHp = c.hp;
-    State.OpponentMaxHp = c.max;
-    State.OpponentClicked = 0;
-    State.OpponentCell[0] = State.OpponentCell[1] = -7;
-    DrawBattleHud();
-    EXPECT_EQ(State.OpponentCell[0], c.x);
-    EXPECT_EQ(State.OpponentCell[1], c.y);
-  }
+  ExpectCells(cases, State.OpponentHp, State.OpponentMaxHp, State.OpponentClicked,
+              State.OpponentCell);
 }
 
 TEST_F(BattleHudTest, FightersNotYetEnteredKeepTheirCells) {

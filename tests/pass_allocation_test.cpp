@@ -13,6 +13,7 @@
 #include "game.h"
 #include "game_harness.h"
 #include "platform.h"
+#include "scripted_player.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -82,7 +83,7 @@ namespace {
 
 constexpr int kAsFastAsPossible = 1 << 20;
 constexpr int kCountedGame = 3;  // the first two fill the caches
-constexpr int kPressOnTitlePass = 3;
+constexpr int kClickOnTitlePass = 3;
 
 TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
   InstallCounter();
@@ -90,53 +91,30 @@ TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
   h.SeedRand(11);
   h.QuitAt(2'000'000);
   const int presses_per_phase[kCountedGame] = {kAsFastAsPossible, 0, kAsFastAsPossible};
-  int games_done = 0, title_passes = 0, last_presents = -1, presses = 0;
-  int counted_passes = 0;
-  bool down = false, in_game = false, credits_in_counted_game = false;
+  ScriptedPlayer player([&](int game, int, int) { return presses_per_phase[game]; });
+  player.title_pass = kClickOnTitlePass;
+  player.games = kCountedGame;
+  // From the counted game's title click to its return to the title.
+  player.on_title_click = [&] {
+    if (player.games_done == kCountedGame - 1) counting = true;
+  };
+  player.on_game_end = [&] {
+    if (player.games_done == kCountedGame) counting = false;
+  };
+  int last_presents = -1, counted_passes = 0;
+  bool credits_in_counted_game = false;
   h.OnPump([&](int presents) {
     headless::ClearLog();  // the harness's log, emptied in place
     const bool new_pass = presents != last_presents;
     last_presents = presents;
-    if (games_done == kCountedGame - 1 && in_game && new_pass) ++counted_passes;
-    if (State.Scene == kSceneCredits && games_done == kCountedGame - 1)
-      credits_in_counted_game = true;
-    if (State.Scene == kSceneTitle) {
-      if (in_game) {
-        in_game = false;
-        title_passes = 0;
-        if (++games_done == kCountedGame) {
-          counting = false;
-          headless::RequestQuit();
-          return;
-        }
-      }
-      if (new_pass && presents >= kIntroPresents) ++title_passes;
-      const bool press = title_passes == kPressOnTitlePass;
-      // From the counted game's first battle pass to its return to the title.
-      if (press && games_done == kCountedGame - 1) counting = true;
-      headless::SetMouse(press ? 1 : 0);
-      return;
-    }
-    in_game = true;
-    if (State.Scene != kSceneBattle || State.BattleStep != 10) {
-      presses = 0;
-      down = false;
-      headless::SetMouse(0);
-      return;
-    }
-    if (new_pass) {
-      if (down) {
-        down = false;
-      } else if (presses < presses_per_phase[games_done]) {
-        down = true;
-        ++presses;
-      }
-    }
-    headless::SetMouse(down ? 1 : 0);
+    const bool counted_game = player.games_done == kCountedGame - 1;
+    if (counted_game && player.in_game && new_pass) ++counted_passes;
+    if (counted_game && State.Scene == kSceneCredits) credits_in_counted_game = true;
+    player.Pump(presents);
   });
   EXPECT_EQ(h.Run(), 0);
   counting = false;
-  ASSERT_EQ(games_done, kCountedGame);
+  ASSERT_EQ(player.games_done, kCountedGame);
   EXPECT_TRUE(credits_in_counted_game);  // the counted game went all the way
   EXPECT_GT(counted_passes, 5000);
   EXPECT_EQ(allocations.load(), 0) << "allocations in " << counted_passes << " passes";

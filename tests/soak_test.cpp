@@ -11,6 +11,7 @@
 #include "game.h"
 #include "game_harness.h"
 #include "platform.h"
+#include "scripted_player.h"
 #include "sound_system.h"
 #include "surface.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr int kGames = 200;
 constexpr int kReferenceGames = 2;  // a win and a loss
 constexpr int kAsFastAsPossible = 1 << 20;
-constexpr int kPressOnTitlePass = 3;  // the title's passes before the next game starts
+constexpr int kClickOnTitlePass = 3;  // the title's passes before the next game starts
 constexpr int kPresentLimit = 50'000'000;
 
 struct Handles {
@@ -78,53 +79,25 @@ TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
   ASSERT_GT(planned_wins, 10);
   ASSERT_LT(planned_wins, kGames - 10);
 
-  int games_done = 0, credits_seen = 0, title_passes = 0, last_presents = -1;
-  int presses = 0;
-  bool down = false, in_game = false, in_credits = false;
+  ScriptedPlayer player([&](int game, int, int) { return presses_per_phase[game]; });
+  player.title_pass = kClickOnTitlePass;
+  player.games = kGames;
   Snapshot first, last;
+  player.on_game_end = [&] {
+    if (player.games_done == kReferenceGames) first = Take();
+    if (player.games_done == kGames) last = Take();
+  };
+  int credits_seen = 0;
+  bool in_credits = false;
   h.OnPump([&](int presents) {
     headless::ClearLog();  // keeps the log's storage, so it stops growing
-    const bool new_pass = presents != last_presents;
-    last_presents = presents;
     if (State.Scene == kSceneCredits && !in_credits) ++credits_seen;
     in_credits = State.Scene == kSceneCredits;
-
-    if (State.Scene == kSceneTitle) {
-      if (in_game) {  // back on the title: a game has ended
-        in_game = false;
-        title_passes = 0;
-        if (++games_done == kReferenceGames) first = Take();
-        if (games_done == kGames) {
-          last = Take();
-          headless::RequestQuit();
-          return;
-        }
-      }
-      if (new_pass && presents >= kIntroPresents) ++title_passes;
-      headless::SetMouse(title_passes == kPressOnTitlePass ? 1 : 0);
-      return;
-    }
-    in_game = true;
-    if (State.Scene != kSceneBattle || State.BattleStep != 10) {
-      presses = 0;
-      down = false;
-      headless::SetMouse(0);
-      return;
-    }
-    // Step 10: a press on every other pass, up to the game's number.
-    if (new_pass) {
-      if (down) {
-        down = false;
-      } else if (presses < presses_per_phase[games_done]) {
-        down = true;
-        ++presses;
-      }
-    }
-    headless::SetMouse(down ? 1 : 0);
+    player.Pump(presents);
   });
 
   EXPECT_EQ(h.Run(), 0);
-  ASSERT_EQ(games_done, kGames);
+  ASSERT_EQ(player.games_done, kGames);
   EXPECT_GE(credits_seen, planned_wins);     // the planned wins reach the credits...
   EXPECT_LT(credits_seen, kGames - 10);      // ...and many games are lost
   EXPECT_EQ(last.handles, first.handles);

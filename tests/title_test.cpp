@@ -149,12 +149,18 @@ TEST(Title, OnlyTheLeftButtonStarts) {
   EXPECT_EQ(State.Scene, kSceneTitle);
 }
 
-TEST(Title, ShiftSixAndAClickInOneFrameStartTheHiddenRound) {
-  GameHarness h;
+// Left Shift, `key` and the left button down in the title's first pass only;
+// Esc from the next.
+void ShiftKeyAndClickInTheFirstPass(GameHarness& h, int key) {
   h.HoldKey(kKeyLeftShift, kIntroPresents, kIntroPresents + 1);
-  h.HoldKey(kKey6, kIntroPresents, kIntroPresents + 1);
+  h.HoldKey(key, kIntroPresents, kIntroPresents + 1);
   h.HoldMouse(1, kIntroPresents, kIntroPresents + 1);
   h.HoldKey(kKeyEscape, kIntroPresents + 1);
+}
+
+TEST(Title, ShiftSixAndAClickInOneFrameStartTheHiddenRound) {
+  GameHarness h;
+  ShiftKeyAndClickInTheFirstPass(h, kKey6);
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(State.Scene, kSceneBattle);
   EXPECT_EQ(State.Round, 5);
@@ -165,10 +171,7 @@ TEST(Title, ShiftSixAndAClickInOneFrameStartTheHiddenRound) {
 
 TEST(Title, ResetChordDuringTheStartClickEndsThePassOnTheTitle) {
   GameHarness h;
-  h.HoldKey(kKeyLeftShift, kIntroPresents, kIntroPresents + 1);
-  h.HoldKey(kKeyR, kIntroPresents, kIntroPresents + 1);
-  h.HoldMouse(1, kIntroPresents, kIntroPresents + 1);
-  h.HoldKey(kKeyEscape, kIntroPresents + 1);
+  ShiftKeyAndClickInTheFirstPass(h, kKeyR);
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.Presents(), kIntroPresents + 52);  // the start sequence still played
   EXPECT_EQ(State.Scene, kSceneTitle);
