@@ -8,23 +8,7 @@ set -u
 program=$1
 black=${2:-}
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then
-    kill "$program_pid" 2>/dev/null
-    sleep 1
-    kill -9 "$program_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# SDL loads the X11 libraries itself and unloads them at quit, so what they
-# keep to the end shows as leaks of unknown code in the sanitizer builds. Our
-# own leaks are checked by the unit tests; here only the X11 path runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/xvfb_lib.sh"
 
 # No display at all: the platform cannot start.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
@@ -33,14 +17,7 @@ code=$?
 [ "$code" -eq 255 ] || fail "without a display the exit code is $code, not 255"
 echo "ok: no display gives exit code 255"
 
-# A server on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+start_xvfb 1024x768
 
 "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!
@@ -83,7 +60,7 @@ echo "ok: a second copy ends at once with 0 ($took ms)"
 sleep 1
 for _ in $(seq 60); do
   kill -0 "$program_pid" 2>/dev/null || break
-  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+  press_escape
   sleep 0.5
 done
 kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"

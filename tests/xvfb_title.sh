@@ -8,19 +8,7 @@ program=$1
 jpegs=$2
 shot=$3
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# SDL loads the X11 libraries itself and unloads them at quit, so what they
-# keep to the end shows as leaks of unknown code in the sanitizer builds. Our
-# own leaks are checked by the unit tests; here only the X11 path runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/xvfb_lib.sh"
 
 # Root-mean-square difference (0 to 1) between the screen and a picture,
 # above the prompt (drawn from y = 320 down).
@@ -31,13 +19,7 @@ difference() {
     sed -n 's/.*(\(.*\)).*/\1/p'
 }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+start_xvfb 640x480
 
 "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!
@@ -65,7 +47,7 @@ prompt=$(compare -metric RMSE "$work/top.png" "$work/want.png" null: 2>&1 |
 awk "BEGIN { exit !($prompt > 0.1) }" || fail "no prompt drawn over the picture ($prompt)"
 echo "ok: the prompt is drawn (difference $prompt in its line)"
 
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+press_escape
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
 wait "$program_pid"
