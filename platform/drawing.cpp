@@ -24,28 +24,18 @@ Span Clip(long long begin, long long end, int limit) {
   return {static_cast<int>(begin), static_cast<int>(end)};
 }
 
-// One row of a keyed copy between two different surfaces, eight pixels at a
-// time through local copies, a form the compiler turns into vector code (the
-// sheets are drawn this way on every battle frame).
-void KeyedRow(const uint16_t* from, uint16_t* to, int w, uint16_t key) {
-  constexpr int kLanes = 8;
-  int m = 0;
-  for (; m + kLanes <= w; m += kLanes) {
-    uint16_t s[kLanes], d[kLanes];
-    std::memcpy(s, from + m, sizeof s);
-    std::memcpy(d, to + m, sizeof d);
-    for (int k = 0; k < kLanes; ++k) d[k] = s[k] != key ? s[k] : d[k];
-    std::memcpy(to + m, d, sizeof d);
-  }
-  for (; m < w; ++m) {
-    if (from[m] != key) to[m] = from[m];
-  }
-}
-
 // Copies the w x h block at (sx, sy) of `src` to (dx, dy) of `dst`; both
-// rectangles already lie inside their surfaces.
+// rectangles already lie inside their surfaces. Keyed copies between two
+// different surfaces go through BlitRuns instead; `skip_key` here serves a
+// surface drawn onto itself.
 void Blit(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy,
           int w, int h, bool skip_key) {
+  // Whole rows of surfaces as wide as each other are one block (a full-screen
+  // background): one copy, overlapping or not.
+  if (!skip_key && w == src.width && w == dst.width) {
+    std::memmove(dst.Row(dy), src.Row(sy), static_cast<size_t>(w) * h * sizeof(uint16_t));
+    return;
+  }
   // Row and column order chosen so a surface drawn onto itself reads each
   // pixel before overwriting it.
   const bool rows_up = &src == &dst && dy > sy;
@@ -58,13 +48,55 @@ void Blit(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy,
       std::memmove(to, from, static_cast<size_t>(w) * sizeof(uint16_t));
       continue;
     }
-    if (&src != &dst) {
-      KeyedRow(from, to, w, src.key);
-      continue;
-    }
     for (int m = 0; m < w; ++m) {
       const int col = cols_back ? w - 1 - m : m;
       if (from[col] != src.key) to[col] = from[col];
+    }
+  }
+}
+
+// Brings s.key_runs up to date with the pixels. Rebuilding reuses the
+// vectors' storage, so only an image's first build allocates.
+void UpdateKeyRuns(Surface& s) {
+  KeyRuns& k = s.key_runs;
+  if (k.current) return;
+  k.row_first.clear();
+  k.runs.clear();
+  for (int y = 0; y < s.height; ++y) {
+    k.row_first.push_back(static_cast<uint32_t>(k.runs.size()));
+    const uint16_t* row = s.Row(y);
+    int x = 0;
+    while (x < s.width) {
+      while (x < s.width && row[x] == s.key) ++x;
+      const int begin = x;
+      while (x < s.width && row[x] != s.key) ++x;
+      if (x > begin) k.runs.push_back({static_cast<uint16_t>(begin), static_cast<uint16_t>(x)});
+    }
+  }
+  k.row_first.push_back(static_cast<uint32_t>(k.runs.size()));
+  k.current = true;
+}
+
+// The keyed copy between two different surfaces (the fighters and the icons
+// on every battle pass): only the parts of the source's runs inside the
+// rectangle are copied, and the key colour's pixels are never read.
+// Rectangles as for Blit.
+void BlitRuns(Surface& src, int sx, int sy, Surface& dst, int dx, int dy, int w, int h) {
+  UpdateKeyRuns(src);
+  const KeyRuns& k = src.key_runs;
+  const int sx_end = sx + w;
+  for (int n = 0; n < h; ++n) {
+    const size_t y = static_cast<size_t>(sy + n);
+    const uint16_t* from = src.Row(sy + n);
+    uint16_t* to = dst.Row(dy + n) + dx;  // where source column sx goes
+    const KeyRun* run = k.runs.data() + k.row_first[y];
+    const KeyRun* last = k.runs.data() + k.row_first[y + 1];
+    for (; run != last && run->begin < sx_end; ++run) {
+      const int begin = std::max<int>(run->begin, sx);
+      const int end = std::min<int>(run->end, sx_end);
+      if (begin >= end) continue;  // the run ends left of the rectangle
+      std::memcpy(to + (begin - sx), from + begin,
+                  static_cast<size_t>(end - begin) * sizeof(uint16_t));
     }
   }
 }
@@ -97,7 +129,7 @@ int ClearDrawTarget() {
 
 int DrawImagePart(int x, int y, int src_x, int src_y, int w, int h, int image,
                   int transparent, int mirror) {
-  const plat::Surface* src = plat::FindImage(image);
+  plat::Surface* src = plat::FindImage(image);
   if (src == nullptr || mirror != 0) return -1;
   plat::Surface& dst = plat::DrawTarget();
   // Clip the source rectangle to the image, then its placement to the target.
@@ -113,7 +145,11 @@ int DrawImagePart(int x, int y, int src_x, int src_y, int w, int h, int image,
   if (cw <= 0 || ch <= 0) return 0;
   const int sx = static_cast<int>(Wide{src_x} + dxs.begin - x);
   const int sy = static_cast<int>(Wide{src_y} + dys.begin - y);
-  plat::Blit(*src, sx, sy, dst, dxs.begin, dys.begin, cw, ch, transparent != 0);
+  if (transparent != 0 && src != &dst) {
+    plat::BlitRuns(*src, sx, sy, dst, dxs.begin, dys.begin, cw, ch);
+  } else {
+    plat::Blit(*src, sx, sy, dst, dxs.begin, dys.begin, cw, ch, transparent != 0);
+  }
   return 0;
 }
 
@@ -150,5 +186,6 @@ int CaptureTargetToImage(int x1, int y1, int x2, int y2, int image,
   if (xs.end <= xs.begin || ys.end <= ys.begin) return 0;
   plat::Blit(src, xs.begin, ys.begin, *dst, xs.begin, ys.begin,
              xs.end - xs.begin, ys.end - ys.begin, false);
+  dst->key_runs.current = false;
   return 0;
 }

@@ -60,13 +60,12 @@ void FreeAllImages() {
 }  // namespace plat
 
 int SetDrawTarget(int target) {
-  if (target == kBackBuffer) {
-    plat::draw_target = &plat::back_buffer;
-    return 0;
-  }
-  plat::Surface* image = plat::FindImage(target);
-  if (image == nullptr) return -1;
-  plat::draw_target = image;
+  plat::Surface* next = target == kBackBuffer ? &plat::back_buffer : plat::FindImage(target);
+  if (next == nullptr) return -1;
+  // Whatever was drawn into the target it leaves (text too) may have changed
+  // its runs; keyed drawing never uses the runs of the current target.
+  plat::draw_target->key_runs.current = false;
+  plat::draw_target = next;
   return 0;
 }
 

@@ -7,11 +7,28 @@
 
 namespace plat {
 
+// A run of pixels other than the key colour in one row: columns [begin, end).
+struct KeyRun {
+  uint16_t begin, end;
+};
+
+// Every row's runs, so that keyed drawing copies the runs and skips the rest
+// without looking at it. Built on an image's first keyed draw and rebuilt
+// after its pixels change; an image's pixels change only while it is the
+// draw target and when a capture copies into it, and both mark them stale.
+// Whoever else writes an image's pixels must set `current` to false.
+struct KeyRuns {
+  bool current = false;
+  std::vector<uint32_t> row_first;  // row y's runs: [row_first[y], row_first[y + 1])
+  std::vector<KeyRun> runs;         // left to right within each row
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
   uint16_t key = 0xF81F;  // magenta unless SetKeyColour said otherwise
   std::vector<uint16_t> pixels;
+  KeyRuns key_runs;
 
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint16_t* Row(int y) const {

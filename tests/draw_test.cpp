@@ -20,6 +20,16 @@ constexpr uint16_t kMagenta = plat::Rgb565(255, 0, 255);
 
 using Predicate = std::function<bool(int x, int y)>;
 
+// The image of keyed runs: 40 x 30, uneven runs between key pixels, some rows
+// starting or ending keyed, row 0 all key, row 1 with no key at all.
+constexpr int kRunsW = 40;
+constexpr int kRunsH = 30;
+bool KeyedAt(int x, int y) {
+  if (y == 0) return true;
+  if (y == 1) return false;
+  return (x * x + 3 * y) % 7 < 3;
+}
+
 class Draw : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +51,16 @@ class Draw : public ::testing::Test {
     return handle;
   }
   static uint16_t Pattern(int x, int y) { return static_cast<uint16_t>(0x0800 + x * 7 + y * 3); }
+  static int RunsImage() {
+    int handle = PatternImage(kRunsW, kRunsH);
+    plat::Surface* s = plat::FindImage(handle);
+    for (int y = 0; y < kRunsH; ++y) {
+      for (int x = 0; x < kRunsW; ++x) {
+        if (KeyedAt(x, y)) s->Row(y)[x] = kMagenta;
+      }
+    }
+    return handle;
+  }
 
   // "(x, y): got ..." for the first pixel where the back buffer is not
   // expected(x, y), or "" when all match.
@@ -174,6 +194,114 @@ TEST_F(Draw, TransparentDrawingSkipsTheKeyColourOfTheImagesCreation) {
   DrawImage(200, 0, green_keyed, 1);
   EXPECT_EQ(Back().Row(0)[200], kMagenta);
   EXPECT_EQ(Back().Row(0)[201], kBackground);
+}
+
+struct KeyedCase {
+  const char* name;
+  int x, y, sx, sy, w, h;
+};
+
+const KeyedCase kKeyedCases[] = {
+    {"whole", 10, 10, 0, 0, kRunsW, kRunsH},
+    {"source rectangle cutting through runs", 100, 50, 3, 2, 17, 11},
+    {"one column", 100, 50, 13, 0, 1, kRunsH},
+    {"negative position", -7, -5, 0, 0, kRunsW, kRunsH},
+    {"negative position, part", -3, -4, 5, 6, 20, 20},
+    {"source starts left of and above the image", 200, 200, -4, -3, 30, 20},
+    {"past the right and bottom", 625, 470, 0, 0, kRunsW, kRunsH},
+    {"past the right, source cut", 630, 100, 9, 4, 25, 10},
+    {"source wholly outside", 100, 100, kRunsW, 0, 10, 10},
+    {"empty", 100, 100, 0, 0, 0, 10},
+};
+
+// What a keyed draw of `image` must leave on a back buffer of kBackground:
+// every source pixel inside the image, the rectangle and the screen that is
+// not the key colour, and the background everywhere else.
+std::function<uint16_t(int, int)> KeyedDrawOf(int image, const KeyedCase& c) {
+  const plat::Surface* s = plat::FindImage(image);
+  return [s, c](int x, int y) {
+    const int u = x - c.x;
+    const int v = y - c.y;
+    const int sx = c.sx + u;
+    const int sy = c.sy + v;
+    if (u < 0 || u >= c.w || v < 0 || v >= c.h) return kBackground;
+    if (sx < 0 || sx >= s->width || sy < 0 || sy >= s->height) return kBackground;
+    const uint16_t p = s->Row(sy)[sx];
+    return p == s->key ? kBackground : p;
+  };
+}
+
+TEST_F(Draw, KeyedPartsCopyExactlyTheirPixelsOtherThanTheKey) {
+  for (const KeyedCase& c : kKeyedCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    int image = RunsImage();
+    EXPECT_EQ(DrawImagePart(c.x, c.y, c.sx, c.sy, c.w, c.h, image, 1, 0), 0);
+    EXPECT_EQ(FirstMismatch(KeyedDrawOf(image, c)), "");
+  }
+}
+
+// Keyed drawing after the image's pixels changed shows the new pixels, key
+// and not key, however they were changed.
+TEST_F(Draw, KeyedDrawingFollowsChangesToTheImage) {
+  struct Change {
+    const char* name;
+    std::function<void(int image)> apply;
+  };
+  const Change changes[] = {
+      {"captured into",
+       [](int image) {
+         for (int y = 0; y < kRunsH; ++y) {
+           for (int x = 0; x < kRunsW; ++x) {
+             Back().Row(y)[x] = (x + 2 * y) % 5 == 0 ? kMagenta : Pattern(x + 1, y);
+           }
+         }
+         ASSERT_EQ(CaptureTargetToImage(0, 0, kRunsW, kRunsH, image, 1), 0);
+       }},
+      {"rectangles drawn into",
+       [](int image) {
+         ASSERT_EQ(SetDrawTarget(image), 0);
+         DrawRectangle(5, 5, 25, 20, kPaint, 1);    // keyed pixels become paint
+         DrawRectangle(0, 1, 40, 3, kMagenta, 1);   // and others the key
+         SetDrawTarget(kBackBuffer);
+       }},
+      {"text drawn into",
+       [](int image) {
+         ASSERT_EQ(SetDrawTarget(image), 0);
+         DrawRectangle(0, 0, kRunsW, kRunsH, kMagenta, 1);
+         SetTextSize(20);
+         ASSERT_EQ(DrawTextAt(2, 2, "AB", kPaint, 0), 0);
+         SetDrawTarget(kBackBuffer);
+       }},
+      {"an image drawn into",
+       [](int image) {
+         int pattern = PatternImage(30, 10);
+         ASSERT_EQ(SetDrawTarget(image), 0);
+         DrawImage(-10, 5, pattern, 0);
+         SetDrawTarget(kBackBuffer);
+       }},
+      {"drawn into itself",
+       [](int image) {
+         ASSERT_EQ(SetDrawTarget(image), 0);
+         DrawImagePart(3, 2, 0, 1, 20, 20, image, 1, 0);
+         SetDrawTarget(kBackBuffer);
+       }},
+  };
+  const KeyedCase before{"before", 0, 0, 0, 0, kRunsW, kRunsH};
+  const KeyedCase after{"after", -5, 100, 2, 1, 35, 29};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    SetUp();
+    int image = RunsImage();
+    const std::vector<uint16_t> original = plat::FindImage(image)->pixels;
+    DrawImagePart(before.x, before.y, before.sx, before.sy, before.w, before.h, image, 1, 0);
+    ASSERT_EQ(FirstMismatch(KeyedDrawOf(image, before)), "");
+    change.apply(image);
+    ASSERT_NE(plat::FindImage(image)->pixels, original);
+    SetUp();
+    DrawImagePart(after.x, after.y, after.sx, after.sy, after.w, after.h, image, 1, 0);
+    EXPECT_EQ(FirstMismatch(KeyedDrawOf(image, after)), "");
+  }
 }
 
 TEST_F(Draw, InvalidHandlesDrawNothing) {

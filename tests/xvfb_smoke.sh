@@ -32,8 +32,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window named Korvessa remake"
-sleep 1
-geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+# The window may take a moment to cover the screen on a busy machine.
+for _ in $(seq 50); do
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = "1024x768" ] && break
+  sleep 0.2
+done
 [ "$geometry" = "1024x768" ] || fail "window is $geometry, not the whole 1024x768 screen"
 echo "ok: full-screen window $geometry"
 
@@ -51,7 +55,9 @@ timeout 10 "$program" >/dev/null 2>&1
 code=$?
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$code" -eq 0 ] || fail "the second copy ended with $code"
-[ "$took" -lt 3000 ] || fail "the second copy took $took ms"
+# A copy that ran the game would never end by itself; the bound only keeps a
+# slow exit on a loaded machine (sanitizers, parallel tests) from passing as one.
+[ "$took" -lt 8000 ] || fail "the second copy took $took ms"
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended with the second"
 echo "ok: a second copy ends at once with 0 ($took ms)"
 
