@@ -72,6 +72,20 @@ void SetPowerFlagsFromGauge();
 int PlayerPowerBonus(int attack_base);
 // How much of the opponent's attack base the present power flags take off.
 int OpponentPowerReduction(int attack_base);
+// The attack voices go by the size of the attack: the first band whose upper
+// bound holds the attack base gives the voice.
+struct VoiceBand {
+  int up_to;  // attack bases up to this one, inclusive
+  int voice;  // a VOICE number, or which of the round's attack voices
+};
+template <int N>
+int VoiceForAttack(const VoiceBand (&bands)[N], int attack_base) {
+  for (const VoiceBand& band : bands) {
+    if (attack_base <= band.up_to) return band.voice;
+  }
+  return bands[N - 1].voice;
+}
+
 // VOICE number of the player's attack voice for an attack base.
 int PlayerAttackVoiceNumber(int attack_base);
 // Which of the round's three attack voices (0-2) the opponent plays.

@@ -14,10 +14,6 @@ constexpr int kAnnouncementEnd = 60;  // tested before the increment: 61 passes
 constexpr int kMultiplierOdds = 5;
 constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
 
-struct VoiceBand {
-  int up_to;  // attack bases up to this one, inclusive
-  int index;  // which of the round's AttackVoices
-};
 constexpr VoiceBand kOpponentAttackVoices[] = {
     {59, 0},       // a small attack: the first voice
     {60, 2},       // exactly 60 already earns the third
@@ -47,10 +43,7 @@ int OpponentPowerReduction(int attack_base) {
 }
 
 int OpponentAttackVoiceIndex(int attack_base) {
-  for (const VoiceBand& band : kOpponentAttackVoices) {
-    if (attack_base <= band.up_to) return band.index;
-  }
-  return kOpponentAttackVoices[0].index;
+  return VoiceForAttack(kOpponentAttackVoices, attack_base);
 }
 
 // "%sの攻撃！"; the last pass arms the opponent's click phase.

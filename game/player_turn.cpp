@@ -19,10 +19,6 @@ constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
 // Gauge points that set power flags 1 to 4.
 constexpr int kPowerThresholds[4] = {20, 30, 40, 50};
 
-struct VoiceBand {
-  int up_to;  // attack bases up to this one, inclusive
-  int voice;  // VOICE number
-};
 constexpr VoiceBand kPlayerAttackVoices[] = {
     {49, 2},       // a small attack
     {50, 4},       // exactly 50 already earns the big voice
@@ -81,10 +77,7 @@ int PlayerPowerBonus(int attack_base) {
 }
 
 int PlayerAttackVoiceNumber(int attack_base) {
-  for (const VoiceBand& band : kPlayerAttackVoices) {
-    if (attack_base <= band.up_to) return band.voice;
-  }
-  return kPlayerAttackVoices[0].voice;
+  return VoiceForAttack(kPlayerAttackVoices, attack_base);
 }
 
 // The click phase: press edges count, 3000 ms on the clock settle it.
