@@ -58,6 +58,12 @@ void BattleStep17(BattleLocals& b);
 void BattleStep18(BattleLocals& b);
 
 // Rules of the turns, shared by the steps and their tests.
+// The damage message of either turn, after DrawBattleHud: line 1 as already
+// formatted in TextBuffer, line 2 as given, both white. Entered with
+// StepTimer 1, it lasts 39 passes; its last one plays the hit sound, takes
+// the damage off `hp` (never below 0) and moves on to `next_step`.
+void ShowDamageMessage(BattleLocals& b, const char* line2, int hit_sound, int& hp,
+                       int damage, int next_step);
 // Both click phases last this long on the millisecond clock.
 constexpr int kPhaseMillis = 3000;
 // Milliseconds since a phase began: the wrapping 32-bit difference, signed.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kAnnouncementEnd = 60;  // tested before the increment: 61 passes
 constexpr int kMultiplierOdds = 5;
-constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
 
 constexpr VoiceBand kOpponentAttackVoices[] = {
     {59, 0},       // a small attack: the first voice
@@ -88,14 +87,5 @@ void BattleStep17(BattleLocals& b) {
   const int damage = AttackBase(b) - State.PowerAmount;
   DrawBattleHud();
   std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "zevは%d", damage);
-  DrawBattleLine(1, b.TextBuffer, kWhite);
-  DrawBattleLine(2, "くらった！", kWhite);
-  b.StepTimer += 1;
-  if (b.StepTimer >= kDamageMessageEnd) {
-    b.StepTimer = 0;
-    State.BattleStep = 18;
-    PlaySoundClip(Sound(6), kPlayBackground, 1);
-    State.PlayerHp -= damage;
-    if (State.PlayerHp < 0) State.PlayerHp = 0;
-  }
+  ShowDamageMessage(b, "くらった！", 6, State.PlayerHp, damage, 18);
 }

@@ -14,7 +14,6 @@ constexpr int kLeftButton = 1;
 constexpr int kFreeClicks = 30;  // clicks beyond these fill the gauge
 constexpr int kHolyPowerFull = 50;
 constexpr int kHpPerExtraClick = 10;
-constexpr int kDamageMessageEnd = 40;  // entered at 1: 39 passes
 
 // Gauge points that set power flags 1 to 4.
 constexpr int kPowerThresholds[4] = {20, 30, 40, 50};
@@ -113,14 +112,5 @@ void BattleStep12(BattleLocals& b) {
   DrawBattleHud();
   std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%sに%d",
                 RoundTable[State.Round].OpponentName, damage);
-  DrawBattleLine(1, b.TextBuffer, kWhite);
-  DrawBattleLine(2, "のダメージ！", kWhite);
-  b.StepTimer += 1;
-  if (b.StepTimer >= kDamageMessageEnd) {
-    b.StepTimer = 0;
-    State.BattleStep = 13;
-    PlaySoundClip(Sound(11), kPlayBackground, 1);
-    State.OpponentHp -= damage;
-    if (State.OpponentHp < 0) State.OpponentHp = 0;
-  }
+  ShowDamageMessage(b, "のダメージ！", 11, State.OpponentHp, damage, 13);
 }
