@@ -13,6 +13,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The single-copy lock lives in XDG_RUNTIME_DIR: give each screen test its
+# own, so the no-display starts of tests running side by side (and a game the
+# user is playing) never take each other for a running copy.
+export XDG_RUNTIME_DIR="$work"
 # SDL loads the X11 libraries itself and unloads them at quit, so what they
 # keep to the end shows as leaks of unknown code in the sanitizer builds. Our
 # own leaks are checked by the unit tests; here only the X11 path runs.
@@ -34,4 +38,21 @@ press_escape() {
   xdotool keydown Escape
   sleep 0.1
   xdotool keyup Escape
+}
+
+# expect_escape_ends PRESSES TENTHS: presses Esc up to PRESSES times, each
+# followed by up to TENTHS tenths of a second for the program to end; it must
+# then have ended with exit code 0.
+expect_escape_ends() {
+  for _ in $(seq "$1"); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    press_escape
+    for _ in $(seq "$2"); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "after Esc the exit code is $code: $(cat "$work/err")"
+  echo "ok: Esc ends it with exit code 0"
 }

@@ -64,16 +64,6 @@ echo "ok: a second copy ends at once with 0 ($took ms)"
 # The game reads Esc only between passes, not during its intro: press it
 # again every half second until the program has ended.
 sleep 1
-for _ in $(seq 60); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  press_escape
-  sleep 0.5
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "after Esc the exit code is $code: $(cat "$work/err")"
-echo "ok: Esc ends it with exit code 0"
+expect_escape_ends 60 5
 [ -s "$work/out" ] && echo "measured: $(cat "$work/out")"
 exit 0

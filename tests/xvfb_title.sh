@@ -47,12 +47,5 @@ prompt=$(compare -metric RMSE "$work/top.png" "$work/want.png" null: 2>&1 |
 awk "BEGIN { exit !($prompt > 0.1) }" || fail "no prompt drawn over the picture ($prompt)"
 echo "ok: the prompt is drawn (difference $prompt in its line)"
 
-press_escape
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "after Esc the exit code is $code: $(cat "$work/err")"
-echo "ok: Esc ends it with exit code 0"
+expect_escape_ends 1 100
 exit 0
