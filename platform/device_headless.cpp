@@ -2,6 +2,8 @@
 // (a present, a sleep, a little per clock reading), scripted input, a log of
 // what was shown and played, and audio mixed in virtual time.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "device.h"
@@ -85,9 +87,11 @@ class HeadlessDevice final : public plat::Device {
     const uint64_t vblank = (k * 1000000 + hz - 1) / hz;
     Advance(vblank - s.clock);
     Record(headless::Event::kPresent, "", 0);
-    const size_t count = static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight;
-    s.last_frame.assign(pixels, pixels + count);
-    if (s.options.keep_frames) s.frames.push_back(s.last_frame);
+    if (s.options.keep_last_frame || s.options.keep_frames) {
+      const size_t count = static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight;
+      s.last_frame.assign(pixels, pixels + count);
+      if (s.options.keep_frames) s.frames.push_back(s.last_frame);
+    }
     const int index = s.presents++;
     if (s.on_present) s.on_present(index, pixels);
   }
@@ -222,7 +226,14 @@ int PresentCount() { return state ? state->presents : 0; }
 
 const std::vector<uint16_t>& LastFrame() {
   static const std::vector<uint16_t> none;
-  return state ? state->last_frame : none;
+  if (!state) return none;
+  if (!state->options.keep_last_frame && !state->options.keep_frames) {
+    // An empty picture would compare equal to another empty one and let a
+    // test pass that looked at nothing.
+    std::fputs("headless::LastFrame: install with keep_last_frame\n", stderr);
+    std::abort();
+  }
+  return state->last_frame;
 }
 
 const std::vector<std::vector<uint16_t>>& Frames() {

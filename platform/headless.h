@@ -12,6 +12,7 @@ namespace headless {
 
 struct Options {
   int refresh_hz = 60;        // a present advances one period of this rate
+  bool keep_last_frame = false;  // keep a copy of the last presented frame
   bool keep_frames = false;   // keep every presented frame (memory!)
   bool fail_display = false;  // StartPlatform then fails as with no display
   bool fail_audio = false;    // no sound system: every sound answers -1
@@ -57,6 +58,8 @@ void ClearLog();
 
 int PresentCount();
 // The picture of the last present (640 x 480 RGB565), empty before the first.
+// Only with keep_last_frame or keep_frames: copying every frame out would cost
+// a whole game's tests more than the game itself; without either it aborts.
 const std::vector<uint16_t>& LastFrame();
 const std::vector<std::vector<uint16_t>>& Frames();  // with keep_frames
 

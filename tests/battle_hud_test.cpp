@@ -89,7 +89,7 @@ class BattleHudTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  GameHarness harness_;
+  GameHarness harness_{kKeepLastFrame};
   int background_ = -1;
   std::vector<uint16_t> frame_;
 };

@@ -156,7 +156,7 @@ class BattleOpeningTest : public ::testing::Test {
     return out;
   }
 
-  GameHarness harness_;
+  GameHarness harness_{kKeepLastFrame};
   BattleLocals locals_;
   std::vector<Pass> passes_;
   std::vector<std::string> lines_;  // the text lines of every present

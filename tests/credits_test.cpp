@@ -63,7 +63,13 @@ TEST(CreditsParse, LongLinesAreCutAndExtraLinesDropped) {
   EXPECT_EQ(longer.lines[1], "next");
 
   std::string many;
-  for (int i = 0; i < 100; ++i) many += "L" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 100; ++i) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
+    // "L" + std::to_string(i).
+    many += 'L';
+    many += std::to_string(i);
+    many += "\r\n";
+  }
   const Parsed p = Parse(many);
   ASSERT_EQ(p.count, kCreditsLineCount);
   EXPECT_EQ(p.lines.back(), "L77");
@@ -88,7 +94,7 @@ class Credits : public ::testing::Test {
   static bool Black(const std::vector<uint16_t>& frame) {
     return std::all_of(frame.begin(), frame.end(), [](uint16_t p) { return p == 0; });
   }
-  GameHarness h;
+  GameHarness h{kKeepLastFrame};
   BattleLocals b;
 };
 

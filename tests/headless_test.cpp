@@ -100,6 +100,31 @@ TEST_F(Headless, SetRefreshRateChangesThePace) {
   EXPECT_NEAR(static_cast<double>(headless::NowMicros() - before), 100'000.0, 8'400.0);
 }
 
+// A test that reads the last frame asks for it; one that did not ask is told
+// so at once instead of comparing two empty pictures.
+TEST_F(Headless, LastFrameOnlyWhenAskedFor) {
+  Start();
+  ClearDrawTarget();
+  PresentFrame();
+  EXPECT_DEATH(headless::LastFrame(), "keep_last_frame");
+}
+
+TEST_F(Headless, KeptLastFrameIsTheNewestPresent) {
+  headless::Options options;
+  options.keep_last_frame = true;
+  Start(options);
+  for (int k = 0; k < 2; ++k) {
+    ClearDrawTarget();
+    DrawRectangle(k, 0, k + 1, 1, PackColour(255, 255, 0), 1);  // pixel k alone
+    PresentFrame();
+  }
+  const std::vector<uint16_t>& f = headless::LastFrame();
+  ASSERT_EQ(f.size(), 640u * 480u);
+  EXPECT_EQ(f[0], 0);
+  EXPECT_EQ(f[1], plat::Rgb565(255, 255, 0));
+  EXPECT_TRUE(headless::Frames().empty());
+}
+
 TEST_F(Headless, FramesHooksAndTheLog) {
   headless::Options options;
   options.keep_frames = true;

@@ -23,7 +23,7 @@ void SetClockTo(uint32_t ms) {
 
 class OpponentTurn : public ::testing::Test {
  protected:
-  explicit OpponentTurn(const headless::Options& options = {}) : h(options) {}
+  explicit OpponentTurn(const headless::Options& options = kKeepLastFrame) : h(options) {}
   void SetUp() override {
     ASSERT_TRUE(h.Boot());
     crt::srand(11);

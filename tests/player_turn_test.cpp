@@ -59,7 +59,7 @@ class PlayerTurn : public ::testing::Test {
   }
   std::vector<std::string> Played() { return h.SoundsPlayed(); }
 
-  GameHarness h;
+  GameHarness h{kKeepLastFrame};
   BattleLocals b;
   int mouse = 0;
 };

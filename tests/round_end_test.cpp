@@ -18,7 +18,7 @@ class RoundEnd : public ::testing::Test {
  protected:
   explicit RoundEnd(bool fail_audio = false) : h(Options(fail_audio)) {}
   static headless::Options Options(bool fail_audio) {
-    headless::Options o;
+    headless::Options o = kKeepLastFrame;
     o.fail_audio = fail_audio;
     return o;
   }

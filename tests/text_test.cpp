@@ -488,7 +488,9 @@ TEST_F(Text, WarmFrameAllocatesNothing) {
 // ---- Through the running platform --------------------------------------------
 
 TEST(TextOnThePlatform, TitleLineReachesThePresentedFrame) {
-  headless::Install();
+  headless::Options options;
+  options.keep_last_frame = true;
+  headless::Install(options);
   ASSERT_EQ(StartPlatform(), 0);
   ASSERT_EQ(SetTextFace(Sjis("ＭＳ 明朝").c_str(), 1), 0);
   SetDrawTarget(kBackBuffer);

@@ -213,7 +213,7 @@ TEST(Title, FrameShowsThePictureWithABlackPrompt) {
 
 // The picture is drawn opaque: its magenta half stays magenta.
 TEST(Title, FrameIsThePictureOpaqueWithThePromptAtItsPlace) {
-  GameHarness h;
+  GameHarness h(kKeepLastFrame);
   ASSERT_TRUE(h.Boot());
   const unsigned int magenta = PackColour(255, 0, 255), blue = PackColour(0, 128, 248);
   Assets.TitleImage = CreateBlankImage(640, 480);

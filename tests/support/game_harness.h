@@ -15,6 +15,8 @@
 // first pass of the frame loop pumps with this many presents made.
 constexpr int kIntroPresents = 3 * 51;
 constexpr int kForever = INT_MAX;
+// For tests that read headless::LastFrame().
+inline constexpr headless::Options kKeepLastFrame{.keep_last_frame = true};
 
 class GameHarness {
  public:
