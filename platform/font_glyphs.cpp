@@ -101,10 +101,20 @@ Glyph GlyphCache::Load(char32_t code) {
   glyph.top = static_cast<int16_t>(ascender_ - slot->bitmap_top);
   glyph.width = static_cast<uint16_t>(bitmap.width);
   glyph.height = static_cast<uint16_t>(bitmap.rows);
-  glyph.offset = static_cast<uint32_t>(pixels_.size());
+  glyph.first_run = static_cast<uint32_t>(runs_.size());
   for (int y = 0; y < glyph.height; ++y) {
-    for (int x = 0; x < glyph.width; ++x) pixels_.push_back(Inked(bitmap, x, y) ? 1 : 0);
+    for (int x = 0; x < glyph.width;) {
+      if (!Inked(bitmap, x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < glyph.width && Inked(bitmap, x, y)) ++x;
+      runs_.push_back({static_cast<uint16_t>(y), static_cast<uint16_t>(start),
+                       static_cast<uint16_t>(x - start)});
+    }
   }
+  glyph.run_count = static_cast<uint32_t>(runs_.size()) - glyph.first_run;
   return glyph;
 }
 

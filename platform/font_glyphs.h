@@ -15,13 +15,21 @@ struct FT_SizeRec_;
 
 namespace plat {
 
+// A horizontal stretch of inked pixels, in the glyph's own coordinates.
+struct InkRun {
+  uint16_t y = 0;
+  uint16_t x = 0;
+  uint16_t length = 0;
+};
+
 struct Glyph {
   int16_t left = 0;  // first column, from the pen position
   int16_t top = 0;   // first row, from the top of the line's cell
   uint16_t width = 0;
   uint16_t height = 0;
   int16_t advance = 0;  // pixels to the next pen position
-  uint32_t offset = 0;  // first pixel in the cache's store, one byte each
+  uint32_t first_run = 0;  // its ink in the cache's store of runs
+  uint32_t run_count = 0;
 };
 
 class GlyphCache {
@@ -40,11 +48,9 @@ class GlyphCache {
   // The glyph of a Unicode character, rendered on first use. A character the
   // face lacks is an empty glyph without advance.
   Glyph Get(char32_t code);
-  // Row-major, width x height bytes, 1 where the glyph is inked. Valid until
-  // the next Get.
-  const uint8_t* Pixels(const Glyph& glyph) const {
-    return pixels_.data() + glyph.offset;
-  }
+  // The glyph's ink as runs, row by row: a line is drawn as a few fills
+  // rather than a test per pixel. Valid until the next Get.
+  const InkRun* Runs(const Glyph& glyph) const { return runs_.data() + glyph.first_run; }
 
  private:
   static constexpr int kPageSize = 256;
@@ -59,7 +65,7 @@ class GlyphCache {
   // Index + 1 into glyphs_ by code point, one page of 256 made per use.
   std::array<std::unique_ptr<uint32_t[]>, 0x10000 / kPageSize> pages_;
   std::vector<Glyph> glyphs_;
-  std::vector<uint8_t> pixels_;
+  std::vector<InkRun> runs_;
 };
 
 }  // namespace plat

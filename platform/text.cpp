@@ -55,16 +55,18 @@ plat::GlyphCache* CurrentGlyphs() {
 void DrawGlyph(plat::Surface& target, const plat::GlyphCache& glyphs,
                const plat::Glyph& glyph, long long pen_x, long long cell_top,
                long long row_begin, long long row_end, uint16_t colour) {
-  const uint8_t* ink = glyphs.Pixels(glyph);
-  for (int gy = 0; gy < glyph.height; ++gy) {
-    const long long y = cell_top + glyph.top + gy;
+  const plat::InkRun* runs = glyphs.Runs(glyph);
+  const long long left = pen_x + glyph.left;
+  const long long top = cell_top + glyph.top;
+  for (uint32_t k = 0; k < glyph.run_count; ++k) {
+    const plat::InkRun& run = runs[k];
+    const long long y = top + run.y;
     if (y < row_begin || y >= row_end) continue;
+    const long long x1 = std::max(0LL, left + run.x);
+    const long long x2 = std::min<long long>(target.width, left + run.x + run.length);
+    if (x1 >= x2) continue;
     uint16_t* row = target.Row(static_cast<int>(y));
-    const uint8_t* ink_row = ink + gy * glyph.width;
-    for (int gx = 0; gx < glyph.width; ++gx) {
-      const long long x = pen_x + glyph.left + gx;
-      if (ink_row[gx] && x >= 0 && x < target.width) row[x] = colour;
-    }
+    std::fill(row + x1, row + x2, colour);
   }
 }
 
