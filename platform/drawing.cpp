@@ -122,8 +122,7 @@ unsigned int PackColour(int r, int g, int b) { return plat::Rgb565(r, g, b); }
 
 int ClearDrawTarget() {
   plat::HoldWhileInactive();
-  plat::Surface& target = plat::DrawTarget();
-  std::fill(target.pixels.begin(), target.pixels.end(), uint16_t{0});
+  plat::DrawTargetAsIs().clear_pending = true;
   return 0;
 }
 
@@ -131,7 +130,7 @@ int DrawImagePart(int x, int y, int src_x, int src_y, int w, int h, int image,
                   int transparent, int mirror) {
   plat::Surface* src = plat::FindImage(image);
   if (src == nullptr || mirror != 0) return -1;
-  plat::Surface& dst = plat::DrawTarget();
+  plat::Surface& dst = plat::DrawTargetAsIs();
   // Clip the source rectangle to the image, then its placement to the target.
   using Wide = long long;
   const plat::Span sxs = plat::Clip(src_x, Wide{src_x} + std::max(w, 0), src->width);
@@ -142,6 +141,12 @@ int DrawImagePart(int x, int y, int src_x, int src_y, int w, int h, int image,
                                     Wide{y} + sys.end - src_y, dst.height);
   const int cw = dxs.end - dxs.begin;
   const int ch = dys.end - dys.begin;
+  const bool covers_all = transparent == 0 && src != &dst && cw == dst.width && ch == dst.height;
+  if (covers_all) {
+    dst.clear_pending = false;  // every pixel is about to be written
+  } else {
+    plat::Settle(dst);
+  }
   if (cw <= 0 || ch <= 0) return 0;
   const int sx = static_cast<int>(Wide{src_x} + dxs.begin - x);
   const int sy = static_cast<int>(Wide{src_y} + dys.begin - y);

@@ -1,6 +1,7 @@
 // The image store: handles are small integers into a table the platform owns,
 // each an RGB565 surface with the key colour current at its creation. Also
 // the draw target and the key colour.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,15 +40,31 @@ int Store(Surface&& surface) {
 
 }  // namespace
 
-Surface& BackBuffer() { return back_buffer; }
-Surface& DrawTarget() { return *draw_target; }
+void Settle(Surface& s) {
+  if (!s.clear_pending) return;
+  s.clear_pending = false;
+  std::fill(s.pixels.begin(), s.pixels.end(), uint16_t{0});
+  s.key_runs.current = false;
+}
+
+Surface& BackBuffer() {
+  Settle(back_buffer);
+  return back_buffer;
+}
+Surface& DrawTarget() {
+  Settle(*draw_target);
+  return *draw_target;
+}
+Surface& DrawTargetAsIs() { return *draw_target; }
 uint16_t CurrentKeyColour() { return key_colour; }
 
 Surface* FindImage(int handle) {
   if (handle < kFirstHandle) return nullptr;
   const int index = handle - kFirstHandle;
   if (index >= static_cast<int>(images.size())) return nullptr;
-  return images[static_cast<size_t>(index)].get();
+  Surface* image = images[static_cast<size_t>(index)].get();
+  Settle(*image);
+  return image;
 }
 
 void FreeAllImages() {

@@ -29,6 +29,10 @@ struct Surface {
   uint16_t key = 0xF81F;  // magenta unless SetKeyColour said otherwise
   std::vector<uint16_t> pixels;
   KeyRuns key_runs;
+  // A clear not yet carried out: most frames are cleared and then covered by
+  // an opaque full-screen picture, so the fill waits for the first reader
+  // (see Settle) and is dropped when that reader overwrites everything.
+  bool clear_pending = false;
 
   uint16_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint16_t* Row(int y) const {
@@ -41,9 +45,16 @@ constexpr uint16_t Rgb565(int r, int g, int b) {
                                ((b & 0xF8) >> 3));
 }
 
+// Carries out a pending clear. Every accessor below settles the surface it
+// hands out, so its pixels are always as drawn.
+void Settle(Surface& s);
+
 Surface& BackBuffer();
 // The current draw target (the back buffer unless SetDrawTarget chose an image).
 Surface& DrawTarget();
+// The draw target with a clear possibly still pending: only for ClearDrawTarget
+// and for a write that covers every pixel opaquely (which drops the clear).
+Surface& DrawTargetAsIs();
 // The image behind a handle, or nullptr for -1 and unknown handles.
 Surface* FindImage(int handle);
 // The key colour new images take.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,8 +71,12 @@ class Draw : public ::testing::Test {
         uint16_t want = expected(x, y);
         uint16_t got = Back().Row(y)[x];
         if (got != want) {
-          return "(" + std::to_string(x) + ", " + std::to_string(y) + "): got " +
-                 std::to_string(got) + " want " + std::to_string(want);
+          // Formatted in place: g++ 12 at -O3 warns falsely (-Wrestrict)
+          // on a literal + std::string chain.
+          char where[64];
+          std::snprintf(where, sizeof where, "(%d, %d): got %u want %u", x, y, unsigned{got},
+                        unsigned{want});
+          return where;
         }
       }
     }
@@ -331,6 +336,70 @@ TEST_F(Draw, ImagesAsTargetsAndTheClear) {
   EXPECT_EQ(PaintedExactly([](int x, int y) { return In(x, 5, 68) && In(y, 5, 52); }), "");
   ClearDrawTarget();
   EXPECT_EQ(FirstMismatch([](int, int) { return uint16_t{0}; }), "");
+}
+
+// The clear is carried out when something first looks at the target, unless
+// an opaque picture covers all of it first: either way the frame is as if
+// the clear had filled it at once.
+struct ClearCase {
+  const char* what;
+  std::function<void(int screen_image)> draw;
+  Predicate from_image;  // where the picture shows; black elsewhere
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.what; }
+
+class ClearThenDraw : public Draw, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearThenDraw, LeavesBlackWhereNothingWasDrawn) {
+  const int screen = PatternImage(kW, kH);
+  ClearDrawTarget();
+  GetParam().draw(screen);
+  EXPECT_EQ(FirstMismatch([&](int x, int y) {
+              return GetParam().from_image(x, y) ? Pattern(x, y) : uint16_t{0};
+            }),
+            "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearThenDraw,
+    ::testing::Values(
+        ClearCase{"nothing", [](int) {}, [](int, int) { return false; }},
+        ClearCase{"the whole screen, opaque", [](int image) { DrawImage(0, 0, image, 0); },
+                  [](int, int) { return true; }},
+        ClearCase{"the whole screen, keyed",
+                  [](int image) {
+                    plat::FindImage(image)->Row(7)[9] = kMagenta;
+                    DrawImage(0, 0, image, 1);
+                  },
+                  [](int x, int y) { return !(x == 9 && y == 7); }},
+        ClearCase{"one column short", [](int image) { DrawImagePart(0, 0, 0, 0, kW - 1, kH, image, 0, 0); },
+                  [](int x, int) { return x < kW - 1; }},
+        ClearCase{"one row short at the top",
+                  [](int image) { DrawImagePart(0, 1, 0, 1, kW, kH - 1, image, 0, 0); },
+                  [](int, int y) { return y > 0; }},
+        ClearCase{"a rectangle, then the screen over it",
+                  [](int image) {
+                    DrawRectangle(0, 0, 10, 10, kPaint, 1);
+                    DrawImage(0, 0, image, 0);
+                  },
+                  [](int, int) { return true; }},
+        ClearCase{"the screen, then a clear again",
+                  [](int image) {
+                    DrawImage(0, 0, image, 0);
+                    ClearDrawTarget();
+                  },
+                  [](int, int) { return false; }}));
+
+// An image cleared while it was the target draws black, keyed or not.
+TEST_F(Draw, AClearedImageDrawsBlack) {
+  const int image = PatternImage(64, 48);
+  ASSERT_EQ(SetDrawTarget(image), 0);
+  ClearDrawTarget();
+  SetDrawTarget(kBackBuffer);
+  DrawImage(0, 0, image, 1);
+  EXPECT_EQ(FirstMismatch([](int x, int y) { return x < 64 && y < 48 ? uint16_t{0} : kBackground; }),
+            "");
 }
 
 TEST_F(Draw, CaptureCopiesTheTargetRectangleToTheSamePlace) {
