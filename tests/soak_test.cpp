@@ -1,12 +1,14 @@
-// Two hundred whole games in a row in one run of the program, in virtual
-// time: a scripted player wins some and loses some, and after the last game
-// the state, the handles the platform holds and the heap are as after the
-// first win and the first loss.
+// Two hundred games in a row in one run of the program, in virtual time: a
+// scripted player wins some to the credits, loses some, and cuts most short
+// with the reset chord at a pass chosen at random; after the last game the
+// state, the handles the platform holds and the heap are as after the first
+// win and the first loss.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "game.h"
 #include "game_harness.h"
@@ -22,6 +24,9 @@ constexpr int kReferenceGames = 2;  // a win and a loss
 constexpr int kAsFastAsPossible = 1 << 20;
 constexpr int kClickOnTitlePass = 3;  // the title's passes before the next game starts
 constexpr int kPresentLimit = 50'000'000;
+// Of this many games, one is played to a win and one to a loss; the others
+// end by the reset chord.
+constexpr unsigned kWholeGameOdds = 24;
 
 struct Handles {
   int images = 0, sounds = 0, tunes = 0;
@@ -58,48 +63,89 @@ struct Snapshot {
 
 Snapshot Take() { return {Comparable(State), CountHandles(), mallinfo2().uordblks}; }
 
+// How a game goes. Whole games reach both ends of the game (the credits, the
+// lost round's return to the title); the reset chord, held at a random pass,
+// leaves from every step of every scene, so whatever a game leaks shows in
+// dozens of games while the run stays short.
+struct Plan {
+  int presses_per_phase = 0;
+  int reset_after = -1;  // passes after the title click; -1 plays to the end
+};
+
+std::vector<Plan> PlanGames() {
+  std::mt19937 pick(7);
+  std::vector<Plan> plans(kGames);
+  plans[0].presses_per_phase = kAsFastAsPossible;  // the reference win...
+  plans[1].presses_per_phase = 0;                  // ...and loss
+  constexpr int kPresses[] = {kAsFastAsPossible, 0, 45};
+  for (int g = 2; g < kGames; ++g) {
+    const unsigned kind = pick() % kWholeGameOdds;
+    if (kind < 2) {
+      plans[g].presses_per_phase = kPresses[kind];
+    } else {
+      plans[g].presses_per_phase = kPresses[pick() % 3];
+      // As many resets in each doubling of the game's passes, from the
+      // first battle steps to well into the later rounds.
+      plans[g].reset_after = 1 + static_cast<int>(pick() % (64u << (pick() % 8)));
+    }
+  }
+  return plans;
+}
+
 TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
   GameHarness h;
   h.SeedRand(2024);
   h.QuitAt(kPresentLimit);
 
-  // Presses per click phase for each game. The first two, a win through the
-  // hidden round to the credits and a loss, use every text once, so the
-  // glyph cache is filled by the end of the second: that is the reference.
-  std::mt19937 pick(7);
-  int presses_per_phase[kGames];
-  presses_per_phase[0] = kAsFastAsPossible;
-  presses_per_phase[1] = 0;
-  int planned_wins = 1;
-  for (int g = 2; g < kGames; ++g) {
-    const unsigned kind = pick() % 3;
-    presses_per_phase[g] = kind == 0 ? kAsFastAsPossible : kind == 1 ? 0 : 45;
-    if (kind == 0) ++planned_wins;
+  // The first two, a win through the hidden round to the credits and a loss,
+  // use every text once, so the glyph cache is filled by the end of the
+  // second: that is the reference.
+  const std::vector<Plan> plans = PlanGames();
+  int planned_wins = 0, planned_losses = 0, planned_resets = 0;
+  for (const Plan& p : plans) {
+    if (p.reset_after >= 0) {
+      ++planned_resets;
+    } else if (p.presses_per_phase == kAsFastAsPossible) {
+      ++planned_wins;
+    } else if (p.presses_per_phase == 0) {
+      ++planned_losses;
+    }
   }
-  ASSERT_GT(planned_wins, 10);
-  ASSERT_LT(planned_wins, kGames - 10);
+  ASSERT_GE(planned_wins, 5);
+  ASSERT_GE(planned_losses, 5);
+  ASSERT_GT(planned_resets, kGames / 2);
 
-  ScriptedPlayer player([&](int game, int, int) { return presses_per_phase[game]; });
+  ScriptedPlayer player([&](int game, int, int) { return plans[game].presses_per_phase; });
   player.title_pass = kClickOnTitlePass;
   player.games = kGames;
   Snapshot first, last;
+  int clicked_at = 0;
+  player.on_title_click = [&] { clicked_at = headless::PresentCount(); };
   player.on_game_end = [&] {
     if (player.games_done == kReferenceGames) first = Take();
     if (player.games_done == kGames) last = Take();
   };
-  int credits_seen = 0;
-  bool in_credits = false;
+  int credits_seen = 0, resets_done = 0;
+  bool in_credits = false, chord_held = false;
   h.OnPump([&](int presents) {
     headless::ClearLog();  // keeps the log's storage, so it stops growing
     if (State.Scene == kSceneCredits && !in_credits) ++credits_seen;
     in_credits = State.Scene == kSceneCredits;
     player.Pump(presents);
+    // The chord is held from the chosen pass until the title is back.
+    const int reset_after = player.games_done < kGames ? plans[player.games_done].reset_after : -1;
+    const bool chord = player.in_game && State.Scene != kSceneTitle && reset_after >= 0 &&
+                       presents - clicked_at >= reset_after;
+    if (chord && !chord_held) ++resets_done;
+    chord_held = chord;
+    headless::SetKey(kKeyLeftShift, chord);
+    headless::SetKey(kKeyR, chord);
   });
 
   EXPECT_EQ(h.Run(), 0);
   ASSERT_EQ(player.games_done, kGames);
-  EXPECT_GE(credits_seen, planned_wins);     // the planned wins reach the credits...
-  EXPECT_LT(credits_seen, kGames - 10);      // ...and many games are lost
+  EXPECT_GE(credits_seen, planned_wins);  // the planned wins reach the credits
+  EXPECT_GT(resets_done, kGames / 3);     // most resets come before the game's end
   EXPECT_EQ(last.handles, first.handles);
   EXPECT_EQ(first.handles, (Handles{6 + 7 + 3 + 1, 11 + 42, 8}));
   EXPECT_TRUE(last.state == first.state);
