@@ -1,5 +1,5 @@
 # Builds every file under resources/<TYPE>/<NAME>.<ext> into an object library
-# whose table platform/resources.cpp searches by name and type.
+# whose table platform/core/resources.cpp searches by name and type.
 #
 # korvessa_embed_resources(<target> [EXCLUDE <TYPE/NAME>...])
 function(korvessa_embed_resources target)
@@ -43,5 +43,5 @@ const int kEmbeddedResourceCount = ${index};
 ")
   add_library(${target} OBJECT ${out}/blobs.S ${out}/table.cpp)
   set_source_files_properties(${out}/blobs.S PROPERTIES OBJECT_DEPENDS "${files}")
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/core)
 endfunction()

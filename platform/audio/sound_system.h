@@ -20,11 +20,10 @@ void ShutdownSound();
 void PollSoundEvents();
 
 struct SoundOptions {
-  // Whether tunes go through FluidSynth. By default they do on the real
-  // desktop, and on a virtual device (the headless one) they only keep time
-  // by their tempo map, which spares each test loading the soundfont.
-  enum class Synthesis { kAuto, kOn, kOff };
-  Synthesis synthesis = Synthesis::kAuto;
+  // Whether tunes go through FluidSynth. kDevice: as the device asks (the
+  // SDL one does; the headless one keeps their time by the tempo map only).
+  enum class Synthesis { kDevice, kOn, kOff };
+  Synthesis synthesis = Synthesis::kDevice;
   // Soundfonts to try instead of the system's search; empty: the search.
   std::vector<std::string> soundfonts;
 };

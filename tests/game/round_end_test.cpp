@@ -9,7 +9,6 @@
 #include "game_harness.h"
 #include "platform.h"
 #include "round_table.h"
-#include "surface.h"
 #include "test_helpers.h"
 
 namespace {
@@ -126,9 +125,9 @@ TEST_F(RoundEnd, OpponentDefeatPlaysVoicesAndJingleThenTheNextRound) {
   // About four seconds of jingle at 60 passes per second.
   EXPECT_GT(jingle_passes, 120);
   EXPECT_EQ(h.TunesStarted(), std::vector<std::string>{"MUSIC6"}) << "started once";
-  const plat::Surface* grab = plat::FindImage(Assets.OffscreenImage);
-  ASSERT_NE(grab, nullptr);
-  EXPECT_TRUE(grab->pixels == before_grab) << "the grab holds the screen with the message";
+  const std::vector<uint16_t> grab = headless::ImagePixels(Assets.OffscreenImage);
+  ASSERT_FALSE(grab.empty());
+  EXPECT_TRUE(grab == before_grab) << "the grab holds the screen with the message";
 
   EXPECT_EQ(State.Round, 2);
   EXPECT_EQ(State.Scene, kSceneBattle);

@@ -1,6 +1,7 @@
 // The seam between the platform layer and the machine: one real back end on
-// SDL2 (device_sdl.cpp) and one headless back end for tests
-// (device_headless.cpp). Nothing above this seam knows which one runs.
+// SDL2 (sdl/) and one headless back end for tests (headless/). Each back end
+// is a library of its own that defines ActiveDevice; the program links the
+// SDL one, the tests the headless one. Nothing above this seam knows which.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ struct AudioSpec {
   int channels = 2;
 };
 
+// What the sound code tells the device it did, for a device that keeps a log.
+enum class Trace { kSoundPlay, kMidiStart, kMidiStop, kWait };
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -43,6 +47,13 @@ class Device {
   virtual bool Active() { return true; }
   // true for a device on the real desktop, where only one copy may run.
   virtual bool ExcludesOtherCopies() const { return false; }
+  // Whether tunes are rendered through the synthesizer by default. A virtual
+  // device keeps their time only, which spares each test the soundfont.
+  virtual bool SynthesizesTunes() const { return true; }
+  // A sound played, a tune started or stopped, a fixed wait: `name` is the
+  // resource name ("" for a wait), `mode` the play mode or the milliseconds.
+  // Does nothing on a device that keeps no log.
+  virtual void Record(Trace, const char* /*name*/, int /*mode*/) {}
 
   // Monotonic microseconds since the device was made.
   virtual uint64_t Micros() = 0;
@@ -57,9 +68,8 @@ class Device {
   virtual void UnlockAudio() = 0;
 };
 
-// The device in use; the SDL one unless a test installed the headless one.
+// The device of the back end linked into the program.
 Device& ActiveDevice();
-void InstallDevice(Device* device);  // nullptr restores the SDL device
 
 // True when this process is another copy of a running game. The first call
 // that answers false takes a lock that ReleaseCopyLock gives back.

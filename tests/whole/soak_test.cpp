@@ -14,8 +14,6 @@
 #include "game_harness.h"
 #include "platform.h"
 #include "scripted_player.h"
-#include "sound_system.h"
-#include "surface.h"
 
 namespace {
 
@@ -28,21 +26,8 @@ constexpr int kPresentLimit = 50'000'000;
 // end by the reset chord.
 constexpr unsigned kWholeGameOdds = 24;
 
-struct Handles {
-  int images = 0, sounds = 0, tunes = 0;
-  bool operator==(const Handles&) const = default;
-};
-
-// Handles are handed out in order and never given back before shutdown, so
-// the first that answers "invalid" is the count.
-Handles CountHandles() {
-  Handles h;
-  while (plat::FindImage(h.images + 1) != nullptr) ++h.images;
-  plat::SoundClipInfo info;
-  while (plat::DescribeSoundClip(h.sounds, info)) ++h.sounds;
-  while (plat::MidiTuneLength(h.tunes) >= 0) ++h.tunes;
-  return h;
-}
+using headless::CountHandles;
+using headless::Handles;
 
 // What a new game starts from. The cells, the click poses and the power
 // amount are what the last exchange left; the next game sets them before it

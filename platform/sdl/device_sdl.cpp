@@ -230,8 +230,9 @@ void AudioTrampoline(void* user, Uint8* stream, int len) {
 
 }  // namespace
 
-Device& SdlDevice() {
-  static class SdlDevice device;
+// The program's device: this back end is what the program links.
+Device& ActiveDevice() {
+  static SdlDevice device;
   return device;
 }
 

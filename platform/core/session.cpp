@@ -5,17 +5,12 @@
 #include <string>
 
 #include "device.h"
-#include "module_hooks.h"
 #include "platform.h"
 #include "session.h"
+#include "sound_system.h"
 #include "surface.h"
 
 namespace plat {
-
-// Stand-ins until the sound module provides these.
-[[gnu::weak]] void StartSound() {}
-[[gnu::weak]] void ShutdownSound() {}
-[[gnu::weak]] void PollSoundEvents() {}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The headless back end itself: presents paced to the virtual refresh, the log
 // and the frames, failing display and audio, audio mixed in virtual time, and
-// many platform runs in one process.
+// many platform runs in one process. (The SDL device's own test is
+// sdl_device_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "device.h"
 #include "headless.h"
 #include "platform.h"
-#include "play_log.h"
 #include "surface.h"
 
 namespace {
@@ -143,8 +143,8 @@ TEST_F(Headless, FramesHooksAndTheLog) {
     DrawRectangle(0, 0, 1 + k, 1, PackColour(255, 255, 0), 1);
     PresentFrame();
   }
-  plat::RecordEvent(headless::Event::kSoundPlay, "SOUND4", 1);
-  plat::RecordEvent(headless::Event::kMidiStart, "MUSIC1", 3);
+  plat::ActiveDevice().Record(plat::Trace::kSoundPlay, "SOUND4", 1);
+  plat::ActiveDevice().Record(plat::Trace::kMidiStart, "MUSIC1", 3);
   EXPECT_EQ(pumped, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(presented, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(headless::PresentCount(), 3);
@@ -170,7 +170,7 @@ TEST_F(Headless, FramesHooksAndTheLog) {
 }
 
 TEST(HeadlessUninstalled, RecordsNothing) {
-  plat::RecordEvent(headless::Event::kSoundPlay, "SOUND1", 1);
+  plat::ActiveDevice().Record(plat::Trace::kSoundPlay, "SOUND1", 1);
   EXPECT_TRUE(headless::Log().empty());
   EXPECT_EQ(headless::PresentCount(), 0);
 }
@@ -264,28 +264,6 @@ TEST(HeadlessRuns, StartAndShutdownManyTimesInOneProcess) {
     EXPECT_EQ(ShutdownPlatform(), 0);
     EXPECT_EQ(plat::FindImage(image), nullptr);
     headless::Uninstall();
-  }
-}
-
-// The SDL back end with SDL's own stand-in drivers: it opens, presents and
-// closes again and again, and an audio driver that does not exist means no
-// audio.
-TEST(SdlDevice, RunsOnTheDummyDriversAndAnswersFalseWithoutAudio) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("DISPLAY", ":korvessa-device-test", 1);  // a lock of its own
-  for (int run = 0; run < 3; ++run) {
-    ASSERT_EQ(StartPlatform(), 0);
-    SetWindowCaption("Korvessa remake");
-    EXPECT_EQ(PumpMessages(), 0);
-    PresentFrame();
-    PresentFrame();
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    plat::AudioSpec spec;
-    EXPECT_FALSE(plat::ActiveDevice().OpenAudio([](void*, int16_t*, int) {}, nullptr, spec));
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_TRUE(plat::ActiveDevice().OpenAudio([](void*, int16_t*, int) {}, nullptr, spec));
-    EXPECT_GT(spec.rate, 0);
-    EXPECT_EQ(ShutdownPlatform(), 0);
   }
 }
 

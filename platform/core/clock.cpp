@@ -4,7 +4,6 @@
 
 #include "device.h"
 #include "platform.h"
-#include "play_log.h"
 #include "session.h"
 
 namespace plat {
@@ -24,7 +23,7 @@ uint32_t GetTickCount() {
 }
 
 int WaitMilliseconds(int ms) {
-  plat::RecordEvent(headless::Event::kWait, "", ms);
+  plat::ActiveDevice().Record(plat::Trace::kWait, "", ms);
   const uint32_t length = ms > 0 ? static_cast<uint32_t>(ms) : 0;
   const uint32_t start = ReadMillisecondClock(0);
   for (;;) {

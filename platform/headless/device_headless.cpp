@@ -8,7 +8,8 @@
 
 #include "device.h"
 #include "headless.h"
-#include "play_log.h"
+#include "sound_system.h"
+#include "surface.h"
 
 namespace {
 
@@ -69,8 +70,18 @@ void Advance(uint64_t micros) {
   RenderAudio(1);
 }
 
-void Record(headless::Event::Kind kind, const char* name, int mode) {
+void AddEvent(headless::Event::Kind kind, const char* name, int mode) {
   state->log.push_back({kind, state->clock, name != nullptr ? name : "", mode});
+}
+
+headless::Event::Kind KindOf(plat::Trace trace) {
+  switch (trace) {
+    case plat::Trace::kSoundPlay: return headless::Event::kSoundPlay;
+    case plat::Trace::kMidiStart: return headless::Event::kMidiStart;
+    case plat::Trace::kMidiStop: return headless::Event::kMidiStop;
+    case plat::Trace::kWait: break;
+  }
+  return headless::Event::kWait;
 }
 
 class HeadlessDevice final : public plat::Device {
@@ -86,7 +97,7 @@ class HeadlessDevice final : public plat::Device {
     const uint64_t k = s.clock * hz / 1000000 + 1;
     const uint64_t vblank = (k * 1000000 + hz - 1) / hz;
     Advance(vblank - s.clock);
-    Record(headless::Event::kPresent, "", 0);
+    AddEvent(headless::Event::kPresent, "", 0);
     if (s.options.keep_last_frame || s.options.keep_frames) {
       const size_t count = static_cast<size_t>(plat::kScreenWidth) * plat::kScreenHeight;
       s.last_frame.assign(pixels, pixels + count);
@@ -109,6 +120,10 @@ class HeadlessDevice final : public plat::Device {
   }
 
   bool Active() override { return state->active; }
+  bool SynthesizesTunes() const override { return false; }
+  void Record(plat::Trace trace, const char* name, int mode) override {
+    if (state) AddEvent(KindOf(trace), name, mode);
+  }
 
   uint64_t Micros() override {
     state->clock += kMicrosPerRead;
@@ -151,9 +166,8 @@ HeadlessDevice device;
 
 namespace plat {
 
-void RecordEvent(headless::Event::Kind kind, const char* name, int mode) {
-  if (state) Record(kind, name, mode);
-}
+// The tests' device: this back end is what the tests link.
+Device& ActiveDevice() { return device; }
 
 }  // namespace plat
 
@@ -162,13 +176,9 @@ namespace headless {
 void Install(const Options& options) {
   state = std::make_unique<HeadlessState>();
   state->options = options;
-  plat::InstallDevice(&device);
 }
 
-void Uninstall() {
-  plat::InstallDevice(nullptr);
-  state.reset();
-}
+void Uninstall() { state.reset(); }
 
 void SetRefreshRate(int hz) {
   if (state && hz > 0) state->options.refresh_hz = hz;
@@ -247,5 +257,21 @@ const std::vector<int16_t>& MixedAudio() {
 }
 
 uint64_t MixedFrames() { return state ? state->audio_frames : 0; }
+
+Handles CountHandles() {
+  // Handles are handed out in order and never given back before shutdown, so
+  // the first that answers "invalid" is the count.
+  Handles h;
+  while (plat::FindImage(h.images + 1) != nullptr) ++h.images;
+  plat::SoundClipInfo info;
+  while (plat::DescribeSoundClip(h.sounds, info)) ++h.sounds;
+  while (plat::MidiTuneLength(h.tunes) >= 0) ++h.tunes;
+  return h;
+}
+
+std::vector<uint16_t> ImagePixels(int handle) {
+  const plat::Surface* image = plat::FindImage(handle);
+  return image != nullptr ? image->pixels : std::vector<uint16_t>{};
+}
 
 }  // namespace headless

@@ -1,6 +1,7 @@
 // Test-only control of the headless back end: a virtual clock that moves only
 // when the game waits, scripted keys and mouse, a log of what was played and
-// the presented frames. Install() before StartPlatform; Uninstall() after.
+// the presented frames, and what the platform holds. Install() before
+// StartPlatform; Uninstall() after.
 #pragma once
 
 #include <cstdint>
@@ -69,5 +70,14 @@ const std::vector<std::vector<uint16_t>>& Frames();  // with keep_frames
 const std::vector<int16_t>& MixedAudio();
 // Sample frames mixed since OpenAudio.
 uint64_t MixedFrames();
+
+// What the platform holds: the images made, the sounds and tunes loaded.
+struct Handles {
+  int images = 0, sounds = 0, tunes = 0;
+  bool operator==(const Handles&) const = default;
+};
+Handles CountHandles();
+// An image's pixels (width x height RGB565), empty for an unknown handle.
+std::vector<uint16_t> ImagePixels(int handle);
 
 }  // namespace headless

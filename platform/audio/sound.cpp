@@ -9,7 +9,6 @@
 #include "midi_synth.h"
 #include "mixer.h"
 #include "platform.h"
-#include "play_log.h"
 #include "resource_table.h"
 #include "sound_system.h"
 #include "wave_decode.h"
@@ -76,11 +75,9 @@ bool WantSynthesis(const Device& device) {
   switch (options.synthesis) {
     case SoundOptions::Synthesis::kOn: return true;
     case SoundOptions::Synthesis::kOff: return false;
-    case SoundOptions::Synthesis::kAuto: break;
+    case SoundOptions::Synthesis::kDevice: break;
   }
-  // Only the device on the real desktop keeps one copy of the game; the
-  // virtual ones run in tests, where tunes need their timing, not their sound.
-  return device.ExcludesOtherCopies();
+  return device.SynthesizesTunes();
 }
 
 }  // namespace
@@ -187,7 +184,7 @@ int PlaySoundClip(int handle, int mode, int from_start) {
   plat::Clip* clip = plat::FindClip(handle);
   if (clip == nullptr) return -1;
   if (mode != kPlayWait && mode != kPlayBackground && mode != kPlayLoop) return -1;
-  plat::RecordEvent(headless::Event::kSoundPlay, clip->name.c_str(), mode);
+  sound->device->Record(plat::Trace::kSoundPlay, clip->name.c_str(), mode);
   {
     plat::AudioLock lock(*sound->device);
     if (from_start) clip->position = 0;
@@ -221,14 +218,14 @@ int StartMidiTune(int handle, int mode) {
     sound->mixer.StartTune(tune, mode == kPlayLoop);
   }
   sound->current_tune = handle;
-  plat::RecordEvent(headless::Event::kMidiStart, tune->name.c_str(), mode);
+  sound->device->Record(plat::Trace::kMidiStart, tune->name.c_str(), mode);
   return 0;
 }
 
 int StopMidiTune(int handle) {
   const plat::Tune* tune = plat::FindTune(handle);
   if (tune == nullptr || !sound->tunes_playable) return -1;
-  plat::RecordEvent(headless::Event::kMidiStop, tune->name.c_str(), 0);
+  sound->device->Record(plat::Trace::kMidiStop, tune->name.c_str(), 0);
   if (sound->current_tune == handle) {
     plat::AudioLock lock(*sound->device);
     sound->mixer.StopTune();
