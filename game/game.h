@@ -9,6 +9,9 @@ int RunGame();
 // StartPlatform's result, and nothing after it is done when that is -1.
 int StartUp();
 void IntroSequence();
+// One pass of the frame loop: pump, Esc, clear, the scene's frame, the reset
+// chord, present. -1 when the loop ends (a quit or Esc), before any drawing.
+int RunFramePass(BattleLocals& b);
 
 // Scenes.
 void UpdateTitle();

@@ -36,6 +36,16 @@ void TestResetChord() {
 
 }  // namespace
 
+int RunFramePass(BattleLocals& b) {
+  if (PumpMessages() != 0) return -1;
+  if (IsKeyDown(kKeyEscape) != 0) return -1;
+  ClearDrawTarget();
+  RunScene(b);
+  TestResetChord();
+  PresentFrame();
+  return 0;
+}
+
 int StartUp() {
   crt::srand(static_cast<unsigned int>(std::time(nullptr)));
   SetLogFileEnabled(0);
@@ -70,13 +80,7 @@ int RunGame() {
   if (StartUp() == -1) return -1;
   IntroSequence();
 
-  for (;;) {
-    if (PumpMessages() != 0) break;
-    if (IsKeyDown(kKeyEscape) != 0) break;
-    ClearDrawTarget();
-    RunScene(b);
-    TestResetChord();
-    PresentFrame();
+  while (RunFramePass(b) == 0) {
   }
 
   ShutdownPlatform();

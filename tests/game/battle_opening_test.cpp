@@ -104,11 +104,17 @@ class BattleOpeningTest : public ::testing::Test {
   // One pass of the main loop in the battle scene.
   void RunPass() {
     Pass p{State.BattleStep, locals_.StepTimer, headless::PresentCount(), 0};
-    ASSERT_EQ(PumpMessages(), 0);
-    ClearDrawTarget();
-    RunBattlePass(locals_);
-    after_pass_ms_ = headless::NowMillis();
-    PresentFrame();
+    ASSERT_EQ(RunFramePass(locals_), 0);
+    // The clock as the pass left it before its own present: the present
+    // before (at 60 Hz never within 0.3 ms of a millisecond's end) plus the
+    // pass's few microseconds of clock reads.
+    const std::vector<headless::Event>& log = headless::Log();
+    for (size_t i = log.size() - 1; i-- > 0;) {  // the last event is the pass's present
+      if (log[i].kind == Kind::kPresent) {
+        after_pass_ms_ = static_cast<uint32_t>(log[i].micros / 1000);
+        break;
+      }
+    }
     p.presents_end = headless::PresentCount();
     ASSERT_EQ(LoggedPresents(), p.presents_end);
     passes_.push_back(p);

@@ -85,12 +85,7 @@ TEST(CreditsParse, MissingTextIsEmpty) {
 class Credits : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(h.Boot()); }
-  void Frame() {
-    PumpMessages();
-    ClearDrawTarget();
-    UpdateCredits(b);
-    PresentFrame();
-  }
+  void Frame() { RunFramePass(b); }
   static bool Black(const std::vector<uint16_t>& frame) {
     return std::all_of(frame.begin(), frame.end(), [](uint16_t p) { return p == 0; });
   }

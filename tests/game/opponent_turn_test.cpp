@@ -48,12 +48,7 @@ class OpponentTurn : public ::testing::Test {
     RunBattlePass(b);
   }
   // One pass of the frame loop as the game runs it, ending with a present.
-  void FramePass() {
-    PumpMessages();
-    ClearDrawTarget();
-    RunBattlePass(b);
-    PresentFrame();
-  }
+  void FramePass() { RunFramePass(b); }
 
   GameHarness h;
   BattleLocals b;

@@ -35,12 +35,7 @@ class RoundEnd : public ::testing::Test {
     b.Multiplier = multiplier;
     State.PowerAmount = amount;
   }
-  void FramePass() {
-    PumpMessages();
-    ClearDrawTarget();
-    RunBattlePass(b);
-    PresentFrame();
-  }
+  void FramePass() { RunFramePass(b); }
   // Passes until the step changes or the scene does; their number.
   int RunStep(int limit = 2000) {
     const int step = State.BattleStep, scene = State.Scene;
