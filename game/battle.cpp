@@ -8,25 +8,25 @@
 
 void RunBattlePass(BattleLocals& b) {
   switch (State.BattleStep) {
-    case 0: BattleStep0(b); break;
-    case 1: BattleStep1(b); break;
-    case 2: BattleStep2(b); break;
-    case 3: BattleStep3(b); break;
-    case 4: BattleStep4(b); break;
-    case 5: BattleStep5(b); break;
-    case 6: BattleStep6(b); break;
-    case 7: BattleStep7(b); break;
-    case 8: BattleStep8(b); break;
-    case 9: BattleStep9(b); break;
-    case 10: BattleStep10(b); break;
-    case 11: BattleStep11(b); break;
-    case 12: BattleStep12(b); break;
-    case 13: BattleStep13(b); break;
-    case 14: BattleStep14(b); break;
-    case 15: BattleStep15(b); break;
-    case 16: BattleStep16(b); break;
-    case 17: BattleStep17(b); break;
-    case 18: BattleStep18(b); break;
+    case kStepRoundOpening: BattleStep0(b); break;
+    case kStepPauseBeforePlayer: BattleStep1(b); break;
+    case kStepPlayerEnters: BattleStep2(b); break;
+    case kStepPauseBeforeOpponent: BattleStep3(b); break;
+    case kStepOpponentEnters: BattleStep4(b); break;
+    case kStepPlayerAnnounced: BattleStep5(b); break;
+    case kStepReady: BattleStep6(b); break;
+    case kStepReadyHeld: BattleStep7(b); break;
+    case kStepGo: BattleStep8(b); break;
+    case kStepGoHeld: BattleStep9(b); break;
+    case kStepPlayerClicks: BattleStep10(b); break;
+    case kStepPlayerAttacks: BattleStep11(b); break;
+    case kStepPlayerHits: BattleStep12(b); break;
+    case kStepOpponentLoses: BattleStep13(b); break;
+    case kStepOpponentAnnounced: BattleStep14(b); break;
+    case kStepOpponentClicks: BattleStep15(b); break;
+    case kStepOpponentAttacks: BattleStep16(b); break;
+    case kStepOpponentHits: BattleStep17(b); break;
+    case kStepPlayerLoses: BattleStep18(b); break;
     default: break;  // no step: the pass presents the cleared screen
   }
 }

@@ -23,11 +23,11 @@ constexpr Cell kDefeated{400, 390};
 constexpr int kCellWidth = 200;
 constexpr int kCellHeight = 390;
 
-constexpr int kPlayerClickStep = 10;
-constexpr int kOpponentClickStep = 15;
-constexpr int kPlayerFirstStep = 2;    // the player shows from its entry on
-constexpr int kOpponentFirstStep = 4;  // the opponent likewise
-constexpr int kFirstExchangeStep = 5;  // before this a shown fighter is healthy
+constexpr int kPlayerClickStep = kStepPlayerClicks;
+constexpr int kOpponentClickStep = kStepOpponentClicks;
+constexpr int kPlayerFirstStep = kStepPlayerEnters;    // the player shows from its entry on
+constexpr int kOpponentFirstStep = kStepOpponentEnters;  // the opponent likewise
+constexpr int kFirstExchangeStep = kStepPlayerAnnounced;  // before this a shown fighter is healthy
 
 constexpr int kHudTextSize = 20;
 constexpr int kBarInside = 390;  // inside width of a hit-point frame

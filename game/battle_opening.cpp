@@ -59,11 +59,11 @@ void BattleStep0(BattleLocals& b) {
   DrawBattleHud();
   StartMidiTune(Music(row.BattleTune), kPlayLoop);
   b.StepTimer = 0;
-  State.BattleStep = 1;
+  State.BattleStep = kStepPauseBeforePlayer;
 }
 
 // Pause with no fighter shown.
-void BattleStep1(BattleLocals& b) { Pause(b, 2); }
+void BattleStep1(BattleLocals& b) { Pause(b, kStepPlayerEnters); }
 
 // The player enters; its hit points fill on the last pass.
 void BattleStep2(BattleLocals& b) {
@@ -75,11 +75,11 @@ void BattleStep2(BattleLocals& b) {
     ShowHpFill(kPlayerFillName, State.PlayerMaxHp);
     DrawBattleHud();
     b.StepTimer = 0;
-    State.BattleStep = 3;
+    State.BattleStep = kStepPauseBeforeOpponent;
   }
 }
 
-void BattleStep3(BattleLocals& b) { Pause(b, 4); }
+void BattleStep3(BattleLocals& b) { Pause(b, kStepOpponentEnters); }
 
 // The opponent enters; the timer is tested before its increment, so the
 // step lasts 27 passes and step 5 starts with the timer at 1.
@@ -93,7 +93,7 @@ void BattleStep4(BattleLocals& b) {
     ShowHpFill(row.OpponentName, State.OpponentHp);
     DrawBattleHud();
     b.StepTimer = 0;
-    State.BattleStep = 5;
+    State.BattleStep = kStepPlayerAnnounced;
   }
   b.StepTimer += 1;
 }
@@ -103,7 +103,7 @@ void BattleStep5(BattleLocals& b) {
   DrawBattleHud();
   DrawBattleLine(1, kAttackText, kWhite);
   if (b.StepTimer >= kAnnounceEnd) {
-    State.BattleStep = 6;
+    State.BattleStep = kStepReady;
     b.StepTimer = 0;
   }
   b.StepTimer += 1;
@@ -115,7 +115,7 @@ void BattleStep6(BattleLocals&) {
   DrawBattleLine(1, kReadyText, kWhite);
   PresentFrame();
   PlaySoundClip(Sound(kReadySound), kPlayBackground, 1);
-  State.BattleStep = 7;
+  State.BattleStep = kStepReadyHeld;
 }
 
 // "レディー！" held, two presents a pass.
@@ -124,7 +124,7 @@ void BattleStep7(BattleLocals& b) {
   DrawBattleLine(1, kReadyText, kWhite);
   PresentFrame();
   if (b.StepTimer > kHoldLimit) {
-    State.BattleStep = 8;
+    State.BattleStep = kStepGo;
     b.StepTimer = 0;
   }
   b.StepTimer += 1;
@@ -135,7 +135,7 @@ void BattleStep8(BattleLocals&) {
   DrawBattleHud();
   DrawBattleLine(1, kGoText, kWhite);
   PlaySoundClip(Sound(kGoSound), kPlayBackground, 1);
-  State.BattleStep = 9;
+  State.BattleStep = kStepGoHeld;
 }
 
 // "ゴ～！" held, then the player's click phase is armed. The phase's clock
@@ -145,7 +145,7 @@ void BattleStep9(BattleLocals& b) {
   DrawBattleLine(1, kGoText, kWhite);
   PresentFrame();
   if (b.StepTimer > kHoldLimit) {
-    State.BattleStep = 10;
+    State.BattleStep = kStepPlayerClicks;
     b.StepTimer = 0;
     b.ClickCount = 0;
     b.Multiplier = 1;

@@ -70,7 +70,7 @@ void UpdateCredits(BattleLocals& b) {
   }
   if (t + kEndOffset < kEndBelow) {
     State.Round = 0;
-    State.BattleStep = 0;
+    State.BattleStep = kStepRoundOpening;
     b.StepTimer = 0;
     StopMidiTune(Music(7));
     IntroSequence();

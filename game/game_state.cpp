@@ -60,7 +60,7 @@ void LoadAssetCatalogue() {
 void ResetGame() {
   State.Scene = kSceneTitle;
   State.Round = 0;
-  State.BattleStep = 0;
+  State.BattleStep = kStepRoundOpening;
   State.PlayerHp = 0;
   State.PlayerMaxHp = kStartMaxHp;
   State.OpponentMaxHp = 0;

@@ -8,6 +8,28 @@ constexpr int kSceneTitle = 10;
 constexpr int kSceneBattle = 20;
 constexpr int kSceneCredits = 30;
 
+// The battle steps, one handler each (BattleStepN runs step N), in the order
+// an exchange runs them; the numbers are the game's own.
+constexpr int kStepRoundOpening          =  0;  // the round's banners, background and tune
+constexpr int kStepPauseBeforePlayer     =  1;  // a pause with no fighter shown
+constexpr int kStepPlayerEnters          =  2;  // the player enters; its hit points fill
+constexpr int kStepPauseBeforeOpponent   =  3;  // a pause with the player alone
+constexpr int kStepOpponentEnters        =  4;  // the opponent enters; its hit points fill
+constexpr int kStepPlayerAnnounced       =  5;  // "zevの攻撃！", the first step of every exchange
+constexpr int kStepReady                 =  6;  // "レディー！" shown, SOUND7 started
+constexpr int kStepReadyHeld             =  7;  // "レディー！" held, two presents a pass
+constexpr int kStepGo                    =  8;  // "ゴ～！", SOUND8 before the present
+constexpr int kStepGoHeld                =  9;  // "ゴ～！" held; arms the player's click phase
+constexpr int kStepPlayerClicks          = 10;  // the player's click phase, 3000 ms
+constexpr int kStepPlayerAttacks         = 11;  // the heal of flag 4, the attack voice
+constexpr int kStepPlayerHits            = 12;  // the damage message; the opponent's bar falls
+constexpr int kStepOpponentLoses         = 13;  // the opponent's loss: its turn or its defeat
+constexpr int kStepOpponentAnnounced     = 14;  // "%sの攻撃！"; arms the opponent's click phase
+constexpr int kStepOpponentClicks        = 15;  // the opponent's click phase, 3000 ms
+constexpr int kStepOpponentAttacks       = 16;  // the attack voice
+constexpr int kStepOpponentHits          = 17;  // the damage message; the player's bar falls
+constexpr int kStepPlayerLoses           = 18;  // the player's loss: a new exchange or its defeat
+
 constexpr int kStartMaxHp = 1000;  // the player's maximum at the start of a game
 
 constexpr int kCreditsLineCount = 78;

@@ -51,7 +51,7 @@ void BattleStep14(BattleLocals& b) {
   std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%sの攻撃！", OpponentName());
   DrawBattleLine(1, b.TextBuffer, kWhite);
   if (b.StepTimer >= kAnnouncementEnd) {
-    State.BattleStep = 15;
+    State.BattleStep = kStepOpponentClicks;
     b.StepTimer = 0;
     b.ClickCount = 0;
     b.Multiplier = 1;
@@ -66,7 +66,7 @@ void BattleStep15(BattleLocals& b) {
   RollClick(b);
   if (PhaseElapsed(b.PhaseStart) >= kPhaseMillis) {
     State.PowerAmount = OpponentPowerReduction(AttackBase(b));
-    State.BattleStep = 16;
+    State.BattleStep = kStepOpponentAttacks;
   }
 
   DrawBattleHud();
@@ -78,7 +78,7 @@ void BattleStep15(BattleLocals& b) {
 void BattleStep16(BattleLocals& b) {
   const int voice = AttackVoiceNumber(State.Round, OpponentAttackVoiceIndex(AttackBase(b)));
   PlaySoundClip(Voice(voice), kPlayWait, 1);
-  State.BattleStep = 17;
+  State.BattleStep = kStepOpponentHits;
   DrawBattleHud();
 }
 
@@ -87,5 +87,5 @@ void BattleStep17(BattleLocals& b) {
   const int damage = AttackBase(b) - State.PowerAmount;
   DrawBattleHud();
   std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "zevは%d", damage);
-  ShowDamageMessage(b, "くらった！", 6, State.PlayerHp, damage, 18);
+  ShowDamageMessage(b, "くらった！", 6, State.PlayerHp, damage, kStepPlayerLoses);
 }

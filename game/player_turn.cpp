@@ -58,7 +58,7 @@ void SettlePhase(BattleLocals& b) {
   }
   State.PowerAmount = PlayerPowerBonus(AttackBase(b));
   b.StepTimer = 0;
-  State.BattleStep = 11;
+  State.BattleStep = kStepPlayerAttacks;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void BattleStep11(BattleLocals& b) {
   }
   b.StepTimer = 1;
   PlaySoundClip(Voice(PlayerAttackVoiceNumber(AttackBase(b))), kPlayWait, 1);
-  State.BattleStep = 12;
+  State.BattleStep = kStepPlayerHits;
   DrawBattleHud();
 }
 
@@ -112,5 +112,5 @@ void BattleStep12(BattleLocals& b) {
   DrawBattleHud();
   std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%sに%d",
                 RoundTable[State.Round].OpponentName, damage);
-  ShowDamageMessage(b, "のダメージ！", 11, State.OpponentHp, damage, 13);
+  ShowDamageMessage(b, "のダメージ！", 11, State.OpponentHp, damage, kStepOpponentLoses);
 }

@@ -80,7 +80,7 @@ void OpponentDefeatedOutcome(BattleLocals& b) {
     StartCredits();
     return;
   }
-  State.BattleStep = 0;
+  State.BattleStep = kStepRoundOpening;
   b.StepTimer = 0;
   b.ClickCount = 0;
   b.Multiplier = 1;
@@ -92,7 +92,7 @@ void OpponentDefeatedOutcome(BattleLocals& b) {
 
 void PlayerDefeatedOutcome(BattleLocals& b) {
   State.Round = 0;
-  State.BattleStep = 0;
+  State.BattleStep = kStepRoundOpening;
   b.StepTimer = 0;
   ClearRoundPower();
   State.PlayerMaxHp = kStartMaxHp;
@@ -112,7 +112,7 @@ void BattleStep13(BattleLocals& b) {
   }
   if (b.StepTimer < kDisplayPasses) return;
   if (State.OpponentHp > 0) {
-    State.BattleStep = 14;
+    State.BattleStep = kStepOpponentAnnounced;
     b.StepTimer = 0;
     return;
   }
@@ -130,7 +130,7 @@ void BattleStep18(BattleLocals& b) {
   if (State.PlayerHp > 0) {
     b.ClickCount = 0;
     b.Multiplier = 1;
-    State.BattleStep = 5;
+    State.BattleStep = kStepPlayerAnnounced;
     b.StepTimer = 0;
     return;
   }

@@ -31,7 +31,7 @@ void ScriptedPlayer::Pump(int presents) {
     return;
   }
   in_game = true;
-  if (State.Scene == kSceneBattle && State.BattleStep == 10) {
+  if (State.Scene == kSceneBattle && State.BattleStep == kStepPlayerClicks) {
     PlayClickPhase(new_pass);
     return;
   }
