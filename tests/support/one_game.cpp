@@ -14,6 +14,7 @@ constexpr int kPresentLimit = 400000;
 PlayedGame PlayOneGame(const OneGame& game) {
   headless::Options options;
   options.fail_audio = game.fail_audio;
+  options.keep_last_frame = game.keep_last_frame;
   GameHarness h(options);
   h.SeedRand(game.seed);
   for (int key : game.title_keys) h.HoldKey(key, kIntroPresents, kIntroPresents + 3);

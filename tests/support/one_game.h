@@ -18,6 +18,7 @@ struct OneGame {
   unsigned seed = 1;
   std::vector<int> title_keys;  // held on the title's first three passes
   bool fail_audio = false;
+  bool keep_last_frame = false;  // for a watch that reads headless::LastFrame()
   std::function<void()> watch;  // runs at every pump, before the player
 };
 

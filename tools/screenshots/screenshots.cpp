@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   OneGame game;
   game.presses = [](int, int, int) { return kAsFastAsPossible; };
+  game.keep_last_frame = true;
   std::vector<uint16_t> title, battle, credits;
   int battle_passes = 0, credits_passes = 0;
   // At each pump the last frame is the previous pass's picture.
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     if (State.Scene == kSceneTitle && title.empty() && headless::PresentCount() > kIntroPresents) {
       title = headless::LastFrame();
     }
-    if (State.Scene == kSceneBattle && State.BattleStep == 10 && ++battle_passes == kBattlePasses) {
+    if (State.Scene == kSceneBattle && State.BattleStep == kStepPlayerClicks && ++battle_passes == kBattlePasses) {
       battle = headless::LastFrame();
     }
     if (State.Scene == kSceneCredits && ++credits_passes == kCreditsPasses) {
