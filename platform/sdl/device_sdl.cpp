@@ -1,6 +1,13 @@
 // The real back end on SDL2: a full-screen window at the desktop resolution
 // showing the 640 x 480 picture scaled with black bars, keyboard and mouse,
 // presents paced to the refresh rate, and the audio device.
+//
+// The picture is scaled in two stages, so that every game pixel carries the
+// same weight on screen: nearest-pixel to the smallest whole multiple of
+// 640 x 480 that covers the letterboxed area, then a linear fit down to it.
+// Nearest-pixel alone at a fractional scale (2.25 on a 1080-line display)
+// makes pixels 2 or 3 screen pixels wide in an uneven pattern. Where the
+// screen holds a whole multiple exactly, the first stage goes straight to it.
 #include <SDL.h>
 
 #include <chrono>
@@ -46,12 +53,7 @@ class SdlDevice final : public Device {
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     }
-    if (renderer_ != nullptr &&
-        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) == 0) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
-                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    }
-    if (texture_ == nullptr) {
+    if (renderer_ == nullptr || !MakeTextures()) {
       Close();
       return false;
     }
@@ -76,10 +78,9 @@ class SdlDevice final : public Device {
 
   void Close() override {
     CloseAudio();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    DropTextures();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
@@ -92,8 +93,14 @@ class SdlDevice final : public Device {
   void Present(const uint16_t* pixels) override {
     if (texture_ == nullptr) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
+    SDL_Texture* shown = texture_;
+    if (stage_ != nullptr && SDL_SetRenderTarget(renderer_, stage_) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = stage_;
+    }
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, shown, nullptr, &place_);
     SDL_RenderPresent(renderer_);
     // Drivers that do not wait for the vertical blank (a virtual X server)
     // would let the game run flat out; hold each pass to one period.
@@ -189,9 +196,99 @@ class SdlDevice final : public Device {
   }
 
  private:
+  // The game's picture, uploaded on every present.
+  bool MakeTextures() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
+    if (texture_ == nullptr) return false;
+    stage_multiple_ = 0;
+    Fit();
+    return true;
+  }
+
+  void DropTextures() {
+    DropStage();
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+
+  void DropStage() {
+    if (stage_ != nullptr) SDL_DestroyTexture(stage_);
+    stage_ = nullptr;
+    stage_multiple_ = 0;
+  }
+
+  // Places the picture for the renderer's present output size, with black
+  // bars, and makes the intermediate picture that size needs. Runs at open,
+  // when the window changes size and when the renderer lost its textures,
+  // never per frame.
+  void Fit() {
+    int w = kScreenWidth;
+    int h = kScreenHeight;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+      w = kScreenWidth;
+      h = kScreenHeight;
+    }
+    // The largest 4:3 area the screen holds, rounded to whole pixels.
+    if (static_cast<int64_t>(w) * kScreenHeight > static_cast<int64_t>(h) * kScreenWidth) {
+      place_.h = h;
+      place_.w = static_cast<int>((static_cast<int64_t>(h) * kScreenWidth + kScreenHeight / 2) /
+                                  kScreenHeight);
+    } else {
+      place_.w = w;
+      place_.h = static_cast<int>((static_cast<int64_t>(w) * kScreenHeight + kScreenWidth / 2) /
+                                  kScreenWidth);
+    }
+    place_.x = (w - place_.w) / 2;
+    place_.y = (h - place_.h) / 2;
+    // The smallest whole multiple whose picture covers the area.
+    int multiple = 1;
+    while (kScreenWidth * multiple < place_.w || kScreenHeight * multiple < place_.h) ++multiple;
+    const bool exact = place_.w == kScreenWidth * multiple && place_.h == kScreenHeight * multiple;
+    // One stage where the screen holds the multiple exactly (nearest-pixel)
+    // or is smaller than the picture (linear); a renderer that cannot draw
+    // into a texture shows it nearest-pixel in one stage as well.
+    const bool shrink = multiple == 1 && !exact;
+    SDL_SetTextureScaleMode(texture_, shrink ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (exact || shrink || !SDL_RenderTargetSupported(renderer_)) {
+      DropStage();
+      return;
+    }
+    if (stage_ != nullptr && stage_multiple_ == multiple) return;
+    DropStage();
+    stage_ = SDL_CreateTexture(renderer_, StageFormat(), SDL_TEXTUREACCESS_TARGET,
+                               kScreenWidth * multiple, kScreenHeight * multiple);
+    // Without it the picture is still shown, in one nearest-pixel stage.
+    if (stage_ == nullptr) return;
+    SDL_SetTextureScaleMode(stage_, SDL_ScaleModeLinear);
+    stage_multiple_ = multiple;
+  }
+
+  // The window's own format saves a conversion in the second stage.
+  Uint32 StageFormat() const {
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+        SDL_ISPIXELFORMAT_FOURCC(format)) {
+      return SDL_PIXELFORMAT_RGB888;
+    }
+    return format;
+  }
+
   void Handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
       quit_ = true;
+    } else if (event.type == SDL_RENDER_TARGETS_RESET) {
+      // The intermediate picture's memory went with the render targets.
+      if (renderer_ != nullptr && texture_ != nullptr) {
+        DropStage();
+        Fit();
+      }
+    } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+      // Every texture is lost; without a new upload texture nothing shows.
+      if (renderer_ != nullptr) {
+        DropTextures();
+        MakeTextures();
+      }
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost_ = true; break;
@@ -205,6 +302,9 @@ class SdlDevice final : public Device {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (texture_ != nullptr) Fit();
+          break;
         default: break;
       }
     }
@@ -213,7 +313,10 @@ class SdlDevice final : public Device {
   std::chrono::steady_clock::time_point epoch_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // 640 x 480, as the game drew it
+  SDL_Texture* stage_ = nullptr;    // a whole multiple of it, or none
+  int stage_multiple_ = 0;
+  SDL_Rect place_{0, 0, kScreenWidth, kScreenHeight};  // where it shows
   uint64_t period_us_ = 1000000 / kDefaultRefreshHz;
   uint64_t last_present_ = 0;
   bool focus_lost_ = false;
