@@ -33,6 +33,25 @@ start_xvfb() {
   export SDL_AUDIODRIVER=dummy
 }
 
+# start_program PROGRAM: runs it in the background, its output kept in $work.
+start_program() {
+  "$1" >"$work/out" 2>"$work/err" &
+  program_pid=$!
+}
+
+# poll TRIES PAUSE COMMAND...: runs COMMAND every PAUSE seconds until it
+# succeeds, at most TRIES times; fails at once if the program ends.
+poll() {
+  local tries=$1 pause=$2
+  shift 2
+  for _ in $(seq "$tries"); do
+    sleep "$pause"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/err")"
+    "$@" && return 0
+  done
+  return 1
+}
+
 # The game reads keys as they stand once per pass: hold Esc for a few passes.
 press_escape() {
   xdotool keydown Escape

@@ -21,20 +21,19 @@ difference() {
 
 start_xvfb 640x480
 
-"$program" >"$work/out" 2>"$work/err" &
-program_pid=$!
+start_program "$program"
 
 # The intro lasts some 4 s: three transitions and the logo's hold.
 title=""
-for _ in $(seq 60); do
-  sleep 0.5
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/err")"
+title_shown() {
   # xwd, not import: import leaves the keyboard unusable for the Esc below.
-  xwd -root -silent -display "$DISPLAY" >"$work/shot.xwd" || continue
-  convert "xwd:$work/shot.xwd" "$work/shot.png" || continue
+  xwd -root -silent -display "$DISPLAY" >"$work/shot.xwd" &&
+    convert "xwd:$work/shot.xwd" "$work/shot.png" || return 1
+  local d
   d=$(difference "$jpegs/TITLE.jpg")
-  [ -n "$d" ] && awk "BEGIN { exit !($d < 0.04) }" && { title=$d; break; }
-done
+  [ -n "$d" ] && awk "BEGIN { exit !($d < 0.04) }" && title=$d
+}
+poll 60 0.5 title_shown
 cp "$work/shot.png" "$shot"
 [ -n "$title" ] || fail "the screen never showed the title picture (kept in $shot)"
 logo=$(difference "$jpegs/LOGO.jpg")
