@@ -38,6 +38,55 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGaugeBrown{120, 35, 20};
 constexpr Rgb kGaugeRed{220, 65, 50};
 
+struct Point {
+  int x, y;
+};
+// Corners as DrawRectangle takes them: right and bottom exclusive.
+struct Box {
+  int x1, y1, x2, y2;
+};
+// A fill of width w covers columns x to x + w - 1 of rows top to bottom - 1.
+struct Fill {
+  int x, top, bottom;
+};
+
+// Each fighter's corner of the screen.
+struct SideLayout {
+  Point name;
+  Box frame;      // the hit-point bar's frame
+  Fill fill;      // the bar's yellow fill, kBarInside wide when full
+  Point numbers;  // "hp/max"
+  Point fighter;  // the top-left corner of the sheet cell
+};
+constexpr SideLayout kPlayerSide = {
+    .name = {5, 5},
+    .frame = {88, 5, 480, 26},
+    .fill = {89, 6, 25},  // inside the frame
+    .numbers = {485, 5},
+    .fighter = {16, 64},
+};
+constexpr SideLayout kOpponentSide = {
+    .name = {5, 35},
+    .frame = {88, 40, 480, 61},
+    .fill = {89, 41, 61},  // bottom edge 61: over its width it covers the frame's bottom row
+    .numbers = {485, 40},
+    .fighter = {419, 64},
+};
+
+// The holy-power gauge between the fighters, the power icons under it.
+struct GaugeLayout {
+  Point label;    // "聖なる力"
+  Box frame;
+  Fill fill;      // kGaugeInside wide when full
+  Point numbers;  // "power / 50"
+};
+constexpr GaugeLayout kGauge = {
+    .label = {222, 247},
+    .frame = {222, 277, 318, 304},
+    .fill = {223, 278, 303},  // inside the frame
+    .numbers = {321, 277},
+};
+
 struct IconPlace {
   int x, y, src_x;
 };
@@ -53,14 +102,18 @@ constexpr int kIconHeight = 60;
 
 unsigned int Pack(Rgb c) { return PackColour(c.r, c.g, c.b); }
 
-void DrawWhiteText(int x, int y, const char* text) {
-  DrawTextAt(x, y, text, Pack(kWhite), 0);
+void DrawWhiteText(Point at, const char* text) {
+  DrawTextAt(at.x, at.y, text, Pack(kWhite), 0);
 }
 
-// A red frame with a white border; the fills go inside it.
-void DrawFrame(int x1, int y1, int x2, int y2, Rgb inside) {
-  DrawRectangle(x1, y1, x2, y2, Pack(inside), 1);
-  DrawRectangle(x1, y1, x2, y2, Pack(kWhite), 0);
+// A frame with a white border; the fills go inside it.
+void DrawFrame(const Box& box, Rgb inside) {
+  DrawRectangle(box.x1, box.y1, box.x2, box.y2, Pack(inside), 1);
+  DrawRectangle(box.x1, box.y1, box.x2, box.y2, Pack(kWhite), 0);
+}
+
+void DrawFill(const Fill& fill, int width, Rgb colour) {
+  DrawRectangle(fill.x, fill.top, fill.x + width, fill.bottom, Pack(colour), 1);
 }
 
 // Width of a hit-point fill, in double precision and truncated, so that e.g.
@@ -74,6 +127,16 @@ int HpFillWidth(int hp, int max) {
 
 int GaugeFillWidth(int holy_power) {
   return static_cast<int>(holy_power / kGaugeFull * kGaugeInside);
+}
+
+// A fighter's name, its hit-point bar (no fill at 0) and its "hp/max".
+void DrawSide(const SideLayout& side, const char* name, int hp, int max) {
+  char text[128];
+  DrawWhiteText(side.name, name);
+  DrawFrame(side.frame, kRed);
+  if (hp > 0) DrawFill(side.fill, HpFillWidth(hp, max), kYellow);
+  std::snprintf(text, sizeof text, "%d/%d", hp, max);
+  DrawWhiteText(side.numbers, text);
 }
 
 // The cell for a fighter's hit points once the exchanges have begun.
@@ -101,8 +164,8 @@ Cell ChooseCell(int hp, int max, int click_step, uint8_t& clicked) {
   return CellForHp(hp, max);
 }
 
-void DrawFighter(int x, int image, int cell_store[2]) {
-  DrawImagePart(x, 64, cell_store[0], cell_store[1], kCellWidth, kCellHeight,
+void DrawFighter(Point at, int image, int cell_store[2]) {
+  DrawImagePart(at.x, at.y, cell_store[0], cell_store[1], kCellWidth, kCellHeight,
                 image, 1, 0);
 }
 
@@ -111,7 +174,7 @@ void DrawPlayer() {
                       State.PlayerClicked);
   State.PlayerCell[0] = c.x;
   State.PlayerCell[1] = c.y;
-  DrawFighter(16, Assets.CharaImages[0], State.PlayerCell);
+  DrawFighter(kPlayerSide.fighter, Assets.CharaImages[0], State.PlayerCell);
 }
 
 void DrawOpponent() {
@@ -120,49 +183,32 @@ void DrawOpponent() {
   State.OpponentCell[0] = c.x;
   State.OpponentCell[1] = c.y;
   int sheet = OpponentSheetNumber(State.Round) - 1;
-  DrawFighter(419, Assets.CharaImages[sheet], State.OpponentCell);
+  DrawFighter(kOpponentSide.fighter, Assets.CharaImages[sheet], State.OpponentCell);
+}
+
+void DrawGauge() {
+  char text[128];
+  DrawWhiteText(kGauge.label, "聖なる力");
+  DrawFrame(kGauge.frame, kGaugeBrown);
+  if (State.HolyPower > 0) DrawFill(kGauge.fill, GaugeFillWidth(State.HolyPower), kGaugeRed);
+  std::snprintf(text, sizeof text, "%d / 50", State.HolyPower);
+  DrawWhiteText(kGauge.numbers, text);
 }
 
 }  // namespace
 
+// The two sides lie apart, so each is drawn whole before the other.
 void DrawBattleHud() {
-  const RoundRow& row = RoundTable[State.Round];
-  char text[128];
-
   DrawImage(0, 0, Assets.BackImages[BackgroundNumber(State.Round) - 1], 0);
   SetTextSize(kHudTextSize);
-  DrawWhiteText(5, 5, "zev");
-  DrawWhiteText(5, 35, row.OpponentName);
-
-  DrawFrame(88, 5, 480, 26, kRed);
-  DrawFrame(88, 40, 480, 61, kRed);
-  if (State.PlayerHp > 0) {
-    int w = HpFillWidth(State.PlayerHp, State.PlayerMaxHp);
-    DrawRectangle(89, 6, 89 + w, 25, Pack(kYellow), 1);
-  }
-  if (State.OpponentHp > 0) {
-    // Bottom edge 61: over its width the fill covers the frame's bottom row.
-    int w = HpFillWidth(State.OpponentHp, State.OpponentMaxHp);
-    DrawRectangle(89, 41, 89 + w, 61, Pack(kYellow), 1);
-  }
-  std::snprintf(text, sizeof text, "%d/%d", State.PlayerHp, State.PlayerMaxHp);
-  DrawWhiteText(485, 5, text);
-  std::snprintf(text, sizeof text, "%d/%d", State.OpponentHp,
-                State.OpponentMaxHp);
-  DrawWhiteText(485, 40, text);
+  DrawSide(kPlayerSide, "zev", State.PlayerHp, State.PlayerMaxHp);
+  DrawSide(kOpponentSide, RoundTable[State.Round].OpponentName, State.OpponentHp,
+           State.OpponentMaxHp);
 
   if (State.BattleStep >= kPlayerFirstStep) DrawPlayer();
   if (State.BattleStep >= kOpponentFirstStep) DrawOpponent();
 
-  DrawWhiteText(222, 247, "聖なる力");
-  DrawFrame(222, 277, 318, 304, kGaugeBrown);
-  if (State.HolyPower > 0) {
-    int g = GaugeFillWidth(State.HolyPower);
-    DrawRectangle(223, 278, 223 + g, 303, Pack(kGaugeRed), 1);
-  }
-  std::snprintf(text, sizeof text, "%d / 50", State.HolyPower);
-  DrawWhiteText(321, 277, text);
-
+  DrawGauge();
   for (int n = 0; n < 4; ++n) {
     if (State.PowerFlags[n] != 1) continue;
     const IconPlace& icon = kPowerIcons[n];
