@@ -69,12 +69,8 @@ void UpdateCredits(BattleLocals& b) {
     DrawTextAt(kCentreX - w / 2, y, line, PackColour(255, 255, 255), 0);
   }
   if (t + kEndOffset < kEndBelow) {
-    State.Round = 0;
-    State.BattleStep = kStepRoundOpening;
-    b.StepTimer = 0;
     StopMidiTune(Music(7));
-    IntroSequence();
-    ResetGame();
+    ReturnToTitle(b);
   }
   State.CreditsScrollY -= kScrollStep;
 }

@@ -9,6 +9,9 @@ int RunGame();
 // StartPlatform's result, and nothing after it is done when that is -1.
 int StartUp();
 void IntroSequence();
+// The end of a game, won or lost: round 0 from its opening with the step
+// timer at 0, the intro again, then ResetGame (the title scene).
+void ReturnToTitle(BattleLocals& b);
 // One pass of the frame loop: pump, Esc, clear, the scene's frame, the reset
 // chord, present. -1 when the loop ends (a quit or Esc), before any drawing.
 int RunFramePass(BattleLocals& b);

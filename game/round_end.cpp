@@ -90,14 +90,11 @@ void OpponentDefeatedOutcome(BattleLocals& b) {
   ClearRoundPower();
 }
 
+// The power and the maximum are back to their start before the intro runs.
 void PlayerDefeatedOutcome(BattleLocals& b) {
-  State.Round = 0;
-  State.BattleStep = kStepRoundOpening;
-  b.StepTimer = 0;
   ClearRoundPower();
   State.PlayerMaxHp = kStartMaxHp;
-  IntroSequence();
-  ResetGame();
+  ReturnToTitle(b);
 }
 
 }  // namespace

@@ -69,6 +69,14 @@ void IntroSequence() {
   StartMidiTune(Music(kTitleTune), kPlayLoop);
 }
 
+void ReturnToTitle(BattleLocals& b) {
+  State.Round = 0;
+  State.BattleStep = kStepRoundOpening;
+  b.StepTimer = 0;
+  IntroSequence();
+  ResetGame();
+}
+
 int RunGame() {
   // The loop's own values, handed to the battle steps; ResetGame never
   // touches them.
