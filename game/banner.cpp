@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kBannerTextSize = 32;
-constexpr int kCentreX = 320;
+constexpr int kCentreX = kScreenWidth / 2;
 constexpr int kTextTop = 224;
 constexpr int kGreyStep = 15;
 constexpr int kFullGrey = 255;

@@ -32,7 +32,6 @@ constexpr int kFirstExchangeStep = kStepPlayerAnnounced;  // before this a shown
 constexpr int kHudTextSize = 20;
 constexpr int kBarInside = 390;  // inside width of a hit-point frame
 constexpr int kGaugeInside = 94;
-constexpr double kGaugeFull = 50.0;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGaugeBrown{120, 35, 20};
@@ -126,7 +125,7 @@ int HpFillWidth(int hp, int max) {
 }
 
 int GaugeFillWidth(int holy_power) {
-  return static_cast<int>(holy_power / kGaugeFull * kGaugeInside);
+  return static_cast<int>(holy_power / static_cast<double>(kHolyPowerFull) * kGaugeInside);
 }
 
 // A fighter's name, its hit-point bar (no fill at 0) and its "hp/max".

@@ -10,9 +10,9 @@ namespace {
 constexpr int kLastSlot = kCreditsLineCount - 1;  // 77
 constexpr int kSlotsPerFrame = 13;
 constexpr int kLineSpacing = 42;
-constexpr int kLowestY = 480;
+constexpr int kLowestY = kScreenHeight;  // a line whose top is further down is skipped
 constexpr int kTextSize = 32;
-constexpr int kCentreX = 320;
+constexpr int kCentreX = kScreenWidth / 2;
 constexpr double kScrollStep = 0.5;
 constexpr int kEndOffset = kLastSlot * kLineSpacing;  // 3234
 constexpr int kEndBelow = -32;

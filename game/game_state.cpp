@@ -10,8 +10,6 @@ AssetCatalogue Assets = MissingAssets();
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kSingleCopy = 1;  // a sound restarts if played while it sounds
 
 // Names run from 1 up without leading zeros; asset n lands at index n - 1.

@@ -1,8 +1,15 @@
 // Everything the game remembers: the global state, the frame loop's
-// per-battle values, the asset catalogue and the reset.
+// per-battle values, the asset catalogue and the reset, with the constants
+// more than one scene uses.
 #pragma once
 
 #include <cstdint>
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kHolyPowerFull = 50;  // the gauge's top: HolyPower stops here
+constexpr int kTitleTune = 1;       // MUSIC1, the title's loop
+constexpr int kLeftButton = 1;      // the left button's bit in ReadMouseButtons
 
 constexpr int kSceneTitle = 10;
 constexpr int kSceneBattle = 20;

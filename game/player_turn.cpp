@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
 constexpr int kFreeClicks = 30;  // clicks beyond these fill the gauge
-constexpr int kHolyPowerFull = 50;
 constexpr int kHpPerExtraClick = 10;
 
 // Gauge points that set power flags 1 to 4.

@@ -17,7 +17,6 @@ constexpr int kAfterSecondVoice = 32;
 constexpr int kJinglePlaying = 33;
 
 constexpr int kLastNormalRound = 4;
-constexpr int kHolyPowerFull = 50;
 
 struct DefeatSequence {
   int first_voice;   // VOICE numbers
@@ -66,7 +65,7 @@ bool RunDefeatSequence(BattleLocals& b, const DefeatSequence& d) {
   }
   DrawBattleLine(1, d.message, kWhite);
   if (b.StepTimer != kJinglePlaying || IsMidiTunePlaying(jingle) == 1) return false;
-  CaptureTargetToImage(0, 0, 640, 480, Assets.OffscreenImage, 1);
+  CaptureTargetToImage(0, 0, kScreenWidth, kScreenHeight, Assets.OffscreenImage, 1);
   ScatterTiles(Assets.OffscreenImage);
   return true;
 }

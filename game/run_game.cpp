@@ -8,10 +8,7 @@
 namespace {
 
 constexpr int kIntroSound = 1;
-constexpr int kTitleTune = 1;
 constexpr int kLogoHoldMs = 1500;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kColourBits = 16;
 constexpr int kDriverRefreshRate = -1;  // the display driver's default
 constexpr int kDirectMusic = 1;

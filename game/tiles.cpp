@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kColumns = 10;
 constexpr int kRows = 10;
-constexpr int kTileWidth = 64;
-constexpr int kTileHeight = 48;
+constexpr int kTileWidth = kScreenWidth / kColumns;  // 64
+constexpr int kTileHeight = kScreenHeight / kRows;  // 48
 constexpr int kLastFrame = 50;      // frames 0..50; the tiles are home at 50
 constexpr int kRadiusBase = 640;    // farthest distance 640 to 960
 constexpr int kPhaseBase = 480;     // first phase 480 to 800

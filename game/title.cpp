@@ -30,11 +30,9 @@ constexpr ChordRow kChordChain[] = {
 constexpr int kMaxHpRaise = 1000;
 constexpr int kChordSound = 9;
 constexpr int kStartSound = 10;
-constexpr int kTitleTune = 1;
 constexpr int kPromptX = 128;
 constexpr int kPromptY = 320;
 constexpr int kPromptSize = 32;
-constexpr int kLeftButton = 1;
 
 bool ChordHolds(const ChordRow& row) {
   switch (row.chord) {
