@@ -22,15 +22,11 @@ export XDG_RUNTIME_DIR="$work"
 # own leaks are checked by the unit tests; here only the X11 path runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
+
 # start_xvfb WIDTHxHEIGHT: a server on a display number it picks itself.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
-  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-  export SDL_AUDIODRIVER=dummy
+  xvfb_start "$work" "$1x24" || fail "Xvfb did not start"
 }
 
 # start_program PROGRAM: runs it in the background, its output kept in $work.
