@@ -5,7 +5,7 @@ import math
 
 import numpy as np
 
-from art_common import (blend, darken_hud_areas, glow, grid, shape_mask,
+from .art_common import (blend, darken_hud_areas, glow, grid, shape_mask,
                         smoothstep, value_noise, vertical_gradient)
 
 W, H = 640, 480

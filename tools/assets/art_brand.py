@@ -6,9 +6,9 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
-from art_fighters import TADPOLE, ZEV
-from art_poses import paint_figure
-from art_common import (MINCHO, SERIF_BOLD, blend, glow, grid, shape_mask,
+from .art_fighters import TADPOLE, ZEV
+from .art_poses import paint_figure
+from .art_common import (MINCHO, SERIF_BOLD, blend, glow, grid, shape_mask,
                         smoothstep, to_image, value_noise, vertical_gradient)
 
 W, H = 640, 480

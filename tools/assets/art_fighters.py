@@ -3,8 +3,8 @@
 # what makes it itself: hair, hats, horns, a tail, a club or a ladle.
 import math
 
-from art_poses import Face, bruises, eyes, mouth
-from art_puppet import add, lerp, mix, shade
+from .art_poses import Face, bruises, eyes, mouth
+from .art_puppet import add, lerp, mix, shade
 
 HUMAN = dict(head_r=31, neck=4, torso=90, shoulder_w=62, waist_w=50, hip_w=40,
              upper_arm=44, fore_arm=42, thigh=62, shin=62, limb_w=18, leg_w=23,

@@ -5,7 +5,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-from art_common import flatten_sprite
+from .art_common import flatten_sprite
 
 S = 4
 CELL_W, CELL_H = 63, 60

@@ -4,7 +4,7 @@ import math
 
 from PIL import Image
 
-from art_puppet import SCALE, Painter, add, lerp, mix, shade, solve, torso_quad
+from .art_puppet import SCALE, Painter, add, lerp, mix, shade, solve, torso_quad
 
 # Angles: legs and arms from straight down, positive towards the front;
 # lean and head from upright, positive towards the front.

@@ -3,9 +3,9 @@
 # so they face left across the arena.
 from PIL import Image, ImageOps
 
-from art_common import flatten_sprite
-from art_poses import CELL_ORDER, paint_figure
-from art_puppet import CELL_H, CELL_W, SCALE
+from .art_common import flatten_sprite
+from .art_poses import CELL_ORDER, paint_figure
+from .art_puppet import CELL_H, CELL_W, SCALE
 
 
 def make_sheet(style, face_left):

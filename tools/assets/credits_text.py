@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
 # Writes the credits text resources/TEXT/ENDING.txt: Shift-JIS lines ended by
 # CR LF, 77 lines, then "@" as the very last byte. The lines are written here
 # in UTF-8; the spacing (empty lines) is part of the scroll's timing.
 import pathlib
 import sys
+
+from . import REPO
 
 TEAM = "コルヴェッサ　リメイク班"
 
@@ -52,7 +53,7 @@ def check(lines, data):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else REPO
     lines = credits_lines()
     data = encode(lines)
     check(lines, data)

@@ -4,8 +4,8 @@ import os
 import sys
 import tempfile
 
-import wave_codec
-from wave_codec import sox
+from . import REPO, wave_codec
+from .wave_codec import sox
 
 RATE = 44100
 FLOAT = ["-r", RATE, "-c", 1, "-e", "floating-point", "-b", 32]
@@ -185,4 +185,4 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/WAVE")
+    main(sys.argv[1] if len(sys.argv) > 1 else str(REPO / "resources" / "WAVE"))

@@ -6,7 +6,7 @@ import subprocess
 import sys
 import tempfile
 
-import wave_codec
+from . import wave_codec
 
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 GAIN = 0.5  # the game's synthesiser gain

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # Generates every picture resource: resources/JPEG (BACK1-BACK6, LOGO, TITLE)
 # and resources/PNG (CHARA1-CHARA7, CHIKARA), then checks each file against
 # what the game needs. Deterministic: every random source has a fixed seed.
@@ -8,14 +7,13 @@ import sys
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-
-from art_backgrounds import ARENAS, make_arena  # noqa: E402
-from art_brand import make_logo, make_title  # noqa: E402
-from art_common import MAGENTA, save_jpeg, to_image  # noqa: E402
-from art_fighters import FIGHTERS  # noqa: E402
-from art_icons import make_power_icons  # noqa: E402
-from art_sheets import make_sheet  # noqa: E402
+from . import REPO
+from .art_backgrounds import ARENAS, make_arena
+from .art_brand import make_logo, make_title
+from .art_common import MAGENTA, save_jpeg, to_image
+from .art_fighters import FIGHTERS
+from .art_icons import make_power_icons
+from .art_sheets import make_sheet
 
 
 def save_png(img, path):
@@ -51,7 +49,7 @@ def check_png(path, size):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else REPO
     jpeg, png = root / "resources" / "JPEG", root / "resources" / "PNG"
     jpeg.mkdir(parents=True, exist_ok=True)
     png.mkdir(parents=True, exist_ok=True)

@@ -6,8 +6,8 @@ import os
 import random
 import sys
 
-import midi_writer
-from midi_writer import DIVISION, Track
+from . import REPO, midi_writer
+from .midi_writer import DIVISION, Track
 
 TRACKS = 33  # the conductor track and 32 part tracks, used or not
 S16 = DIVISION // 4  # ticks of a sixteenth note
@@ -477,4 +477,4 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/MIDI")
+    main(sys.argv[1] if len(sys.argv) > 1 else str(REPO / "resources" / "MIDI"))

@@ -6,8 +6,8 @@ import subprocess
 import sys
 import tempfile
 
-import wave_codec
-from wave_codec import sox
+from . import REPO, wave_codec
+from .wave_codec import sox
 
 RATE = 44100
 LONGEST = 1.9  # seconds; the game waits while a voice plays, so lines stay short
@@ -133,4 +133,4 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/WAVE")
+    main(sys.argv[1] if len(sys.argv) > 1 else str(REPO / "resources" / "WAVE"))
