@@ -12,8 +12,7 @@ inline void CheckDecodedPicture(bool accepted, const plat::Surface& out) {
     if (!out.pixels.empty()) std::abort();
     return;
   }
-  if (out.width <= 0 || out.height <= 0 || out.width > plat::kMaxImageSide ||
-      out.height > plat::kMaxImageSide ||
+  if (!plat::PictureFits(static_cast<uint64_t>(out.width), static_cast<uint64_t>(out.height)) ||
       out.pixels.size() != static_cast<size_t>(out.width) * out.height) {
     std::abort();
   }

@@ -18,6 +18,10 @@ constexpr int kFormatPcm = 1;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 192000;
 constexpr int64_t kMaxSeconds = 600;  // no sound of the game is near this
+// The most frames a byte of sound data gives: 4.9 for GSM 6.10, 1 for 8-bit
+// PCM. The store is reserved for no more than the data can back, whatever
+// the header claims; a codec that packs tighter only grows it as it goes.
+constexpr int64_t kMaxFramesPerByte = 8;
 
 uint32_t Le32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
@@ -30,6 +34,7 @@ struct Chunks {
   int channels = 0;
   int rate = 0;
   int64_t fact_frames = -1;  // -1: no "fact" chunk
+  int64_t data_bytes = 0;
 };
 
 // Checks the RIFF structure: every chunk inside the file, a "fmt " and a
@@ -57,6 +62,7 @@ std::optional<Chunks> WalkChunks(const uint8_t* data, size_t size) {
       chunks.fact_frames = Le32(body);
     } else if (std::memcmp(id, "data", 4) == 0) {
       if (length == 0) return std::nullopt;
+      chunks.data_bytes += static_cast<int64_t>(length);
       have_data = true;
     }
     at += 8 + length + (length & 1);
@@ -102,11 +108,12 @@ struct SndfileCloser {
 };
 
 // All frames, mixed down to mono; empty on a decoding error.
-std::vector<int16_t> ReadMono(SNDFILE* file, const SF_INFO& info) {
+std::vector<int16_t> ReadMono(SNDFILE* file, const SF_INFO& info, int64_t data_bytes) {
   const int channels = info.channels;
   const int64_t limit = kMaxSeconds * info.samplerate;
   std::vector<int16_t> mono;
-  mono.reserve(static_cast<size_t>(std::clamp<int64_t>(info.frames, 0, limit)));
+  const int64_t backed = std::min(limit, data_bytes * kMaxFramesPerByte / channels);
+  mono.reserve(static_cast<size_t>(std::clamp<int64_t>(info.frames, 0, backed)));
   int16_t block[4096];
   const sf_count_t frames_per_block = static_cast<sf_count_t>(std::size(block)) / channels;
   for (;;) {
@@ -165,7 +172,7 @@ std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate
   DecodedWave wave;
   wave.format_tag = chunks->format_tag;
   wave.source_rate = info.samplerate;
-  std::vector<int16_t> mono = ReadMono(file.get(), info);
+  std::vector<int16_t> mono = ReadMono(file.get(), info, chunks->data_bytes);
   // Block codecs decode whole blocks; "fact" holds the length that was encoded.
   if (chunks->format_tag != kFormatPcm && chunks->fact_frames > 0 &&
       chunks->fact_frames < static_cast<int64_t>(mono.size())) {

@@ -1,6 +1,9 @@
 // JPEG resources through libjpeg, read from memory. libjpeg reports errors by
 // calling error_exit, which jumps back here; warnings (a truncated stream
 // among them) count as failures too, so a damaged picture never half-loads.
+// A picture past the budget is refused from its header, before libjpeg makes
+// its buffers, and libjpeg's memory and a progressive picture's scans are
+// bounded besides.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +32,20 @@ void EmitMessage(j_common_ptr info, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
+// A progressive picture keeps the coefficients of the whole image while its
+// scans arrive: at the budget and without subsampling, two bytes for each of
+// three components of each pixel, about 7 MiB. Twice that is room enough;
+// libjpeg fails with an error rather than go past it.
+constexpr long kJpegMemoryLimit = 16L << 20;
+// Encoders write about ten scans; each one costs a pass over the picture,
+// so a stream of thousands of tiny scans would take minutes.
+constexpr long kMaxJpegScans = 64;
+
+void CountScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMaxJpegScans) ErrorExit(info);
+}
+
 // Everything the decoding touches lives here, outside the frame that calls
 // setjmp, so nothing is left in an indeterminate state by the jump.
 struct JpegJob {
@@ -36,6 +53,7 @@ struct JpegJob {
   size_t size;
   jpeg_decompress_struct info;
   ErrorManager error;
+  jpeg_progress_mgr progress;
   std::vector<uint8_t> row;
   Surface image;
 };
@@ -50,8 +68,12 @@ bool Run(JpegJob& job) {
     return false;
   }
   jpeg_create_decompress(&job.info);
+  job.info.mem->max_memory_to_use = kJpegMemoryLimit;
+  job.progress.progress_monitor = CountScans;
+  job.info.progress = &job.progress;
   jpeg_mem_src(&job.info, job.data, static_cast<unsigned long>(job.size));
-  if (jpeg_read_header(&job.info, TRUE) != JPEG_HEADER_OK) {
+  if (jpeg_read_header(&job.info, TRUE) != JPEG_HEADER_OK ||
+      !PictureFits(job.info.image_width, job.info.image_height)) {
     jpeg_destroy_decompress(&job.info);
     return false;
   }
@@ -59,7 +81,7 @@ bool Run(JpegJob& job) {
   jpeg_start_decompress(&job.info);
   const int width = static_cast<int>(job.info.output_width);
   const int height = static_cast<int>(job.info.output_height);
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+  if (!PictureFits(job.info.output_width, job.info.output_height) ||
       job.info.output_components != 3) {
     jpeg_destroy_decompress(&job.info);
     return false;

@@ -1,6 +1,8 @@
 // PNG resources through libpng, read from memory by our own read function.
 // Every format is brought to 8-bit RGBA; alpha only decides opaque or not,
-// and the pixels that are not become the image's key colour.
+// and the pixels that are not become the image's key colour. A picture past
+// the budget is refused from its header before its rows are allocated, and
+// libpng's own allocations for other chunks are bounded.
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -25,6 +27,11 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
   std::memcpy(out, r->data + r->pos, count);
   r->pos += count;
 }
+
+// No chunk of ours but the picture data is larger than a few kilobytes; a
+// text or profile chunk past this is refused, as is a file of many chunks.
+constexpr png_alloc_size_t kMaxChunkBytes = 256 * 1024;
+constexpr png_uint_32 kMaxAncillaryChunks = 64;
 
 void Warning(png_structp, png_const_charp) {}
 [[noreturn]] void Error(png_structp png, png_const_charp) {
@@ -54,11 +61,16 @@ bool Run(PngJob& job) {
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     return false;
   }
-  png_set_user_limits(job.png, kMaxImageSide, kMaxImageSide);
+  png_set_user_limits(job.png, kMaxPictureSide, kMaxPictureSide);
+  png_set_chunk_malloc_max(job.png, kMaxChunkBytes);
+  png_set_chunk_cache_max(job.png, kMaxAncillaryChunks);
   png_set_read_fn(job.png, &job.reader, ReadBytes);
   png_read_info(job.png, job.info);
-  const int width = static_cast<int>(png_get_image_width(job.png, job.info));
-  const int height = static_cast<int>(png_get_image_height(job.png, job.info));
+  const png_uint_32 declared_width = png_get_image_width(job.png, job.info);
+  const png_uint_32 declared_height = png_get_image_height(job.png, job.info);
+  if (!PictureFits(declared_width, declared_height)) png_error(job.png, "too large");
+  const int width = static_cast<int>(declared_width);
+  const int height = static_cast<int>(declared_height);
   png_set_expand(job.png);
   png_set_strip_16(job.png);
   png_set_gray_to_rgb(job.png);

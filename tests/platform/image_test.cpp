@@ -1,7 +1,9 @@
 // The JPEG and PNG loaders on pictures written here with libjpeg and libpng,
-// whole and damaged, and the image resources looked up by name and type.
+// whole and damaged, pictures past the decoders' budget, and the image
+// resources looked up by name and type.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,64 @@
 #include "platform.h"
 #include "resource_table.h"
 #include "surface.h"
+
+// Counts the bytes asked of the heap while counting is on, to show what a
+// refused picture costs. Under a sanitizer its allocator reports each
+// allocation to a hook; otherwise malloc and its kin are replaced here by
+// forwarders to the C library's own, so libjpeg's and libpng's count too.
+namespace heap {
+std::atomic<bool> counting{false};
+std::atomic<uint64_t> requested{0};
+void Note(size_t bytes) {
+  if (counting.load(std::memory_order_relaxed)) requested += bytes;
+}
+// Bytes requested while `run` ran.
+template <typename Fn>
+uint64_t RequestedBy(Fn run) {
+  requested = 0;
+  counting = true;
+  run();
+  counting = false;
+  return requested;
+}
+}  // namespace heap
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HEAP_HOOKS 1
+#endif
+#endif
+
+#ifdef HEAP_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*on_malloc)(const volatile void*, size_t), void (*on_free)(const volatile void*));
+namespace heap {
+void OnMalloc(const volatile void*, size_t bytes) { Note(bytes); }
+void OnFree(const volatile void*) {}
+const int installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}  // namespace heap
+#else
+extern "C" {
+void* __libc_malloc(size_t bytes);
+void* __libc_calloc(size_t count, size_t bytes);
+void* __libc_realloc(void* p, size_t bytes);
+void* malloc(size_t bytes) noexcept {
+  heap::Note(bytes);
+  return __libc_malloc(bytes);
+}
+void* calloc(size_t count, size_t bytes) noexcept {
+  size_t total;
+  heap::Note(__builtin_mul_overflow(count, bytes, &total) ? SIZE_MAX : total);
+  return __libc_calloc(count, bytes);
+}
+void* realloc(void* p, size_t bytes) noexcept {
+  heap::Note(bytes);
+  return __libc_realloc(p, bytes);
+}
+}
+#endif
 
 namespace {
 
@@ -30,7 +90,14 @@ Rgba Quadrants(int x, int y) {
   return x < 32 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 255, 255};
 }
 
-Bytes WriteJpeg(int w, int h, PixelFn pixel, bool grey = false) {
+enum class Scans {
+  kBaseline,
+  kProgressive,       // libjpeg's usual script: ten scans for colour
+  kEveryCoefficient,  // one scan per coefficient and component: 190
+};
+
+Bytes WriteJpeg(int w, int h, PixelFn pixel, bool grey = false,
+                Scans scans = Scans::kBaseline) {
   jpeg_compress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -44,6 +111,23 @@ Bytes WriteJpeg(int w, int h, PixelFn pixel, bool grey = false) {
   info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  // No chroma subsampling, as in the game's pictures.
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  }
+  if (scans == Scans::kProgressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> script;
+  if (scans == Scans::kEveryCoefficient) {
+    jpeg_scan_info dc{};
+    dc.comps_in_scan = info.num_components;
+    for (int c = 0; c < info.num_components; ++c) dc.component_index[c] = c;
+    script.push_back(dc);
+    for (int c = 0; c < info.num_components; ++c) {
+      for (int k = 1; k < DCTSIZE2; ++k) script.push_back({1, {c}, k, k, 0, 0});
+    }
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
   while (info.next_scanline < info.image_height) {
@@ -113,6 +197,44 @@ Bytes WritePng(int w, int h, PixelFn pixel, int color_type, int depth = 8,
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+// The same JPEG declaring another size in its frame header.
+Bytes WithJpegSize(Bytes jpeg, int w, int h) {
+  for (size_t at = 2; at + 9 < jpeg.size() && jpeg[at] == 0xFF;
+       at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+    if (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2) {
+      jpeg[at + 5] = static_cast<uint8_t>(h >> 8);
+      jpeg[at + 6] = static_cast<uint8_t>(h);
+      jpeg[at + 7] = static_cast<uint8_t>(w >> 8);
+      jpeg[at + 8] = static_cast<uint8_t>(w);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFF;
+  while (n-- > 0) {
+    c ^= *p++;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+void PutBig32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// The same PNG declaring another size in its header (signature, then the
+// header chunk: length, type, width, height, ..., checksum).
+Bytes WithPngSize(Bytes png, int w, int h) {
+  PutBig32(&png[16], static_cast<uint32_t>(w));
+  PutBig32(&png[20], static_cast<uint32_t>(h));
+  PutBig32(&png[29], Crc32(&png[12], 17));
+  return png;
 }
 
 bool Close565(uint16_t got, Rgba want) {
@@ -279,6 +401,99 @@ TEST(ImageResources, TheGamesPicturesLoadWithTheirSizesAndTheKeyColour) {
   }
   ShutdownPlatform();
   if (loaded == 0) GTEST_SKIP() << "the picture resources are not generated yet";
+}
+
+}  // namespace
+
+namespace {
+
+Rgba Gradient(int x, int y) {
+  return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
+}
+
+// Less than this is the libraries' own bookkeeping; a picture's buffers,
+// even the smallest refused one, are megabytes.
+constexpr uint64_t kBookkeepingBytes = 256 * 1024;
+
+TEST(PictureBudget, PicturesPastTheBudgetAreRefusedBeforeAnythingIsAllocated) {
+  const Bytes small_progressive = WriteJpeg(16, 16, Quadrants, false, Scans::kProgressive);
+  const Bytes small_baseline = WriteJpeg(16, 16, Quadrants);
+  const Bytes small_png = WritePng(16, 16, Quadrants, PNG_COLOR_TYPE_RGBA);
+  // The side and the pixel count each one step past the budget.
+  const int wide = plat::kMaxPictureSide + 1;
+  const int tall = static_cast<int>(plat::kMaxPicturePixels / 1280) + 1;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool png;
+  } cases[] = {
+      // Its whole-image coefficient buffers would take about 25 GB.
+      {"progressive JPEG of 65500 x 65500", WithJpegSize(small_progressive, 65500, 65500), false},
+      {"baseline JPEG of 65500 x 65500", WithJpegSize(small_baseline, 65500, 65500), false},
+      {"progressive JPEG a column too wide", WithJpegSize(small_progressive, wide, 16), false},
+      {"progressive JPEG a row past the pixels", WithJpegSize(small_progressive, 1280, tall), false},
+      {"PNG of 65500 x 65500", WithPngSize(small_png, 65500, 65500), true},
+      {"PNG a column too wide", WithPngSize(small_png, wide, 16), true},
+      {"PNG a row past the pixels", WithPngSize(small_png, 1280, tall), true},
+  };
+  ASSERT_LT(cases[0].bytes.size(), 1000u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Surface s;
+    bool ok = true;
+    const uint64_t bytes = heap::RequestedBy([&] {
+      ok = c.png ? plat::DecodePng(c.bytes.data(), c.bytes.size(), s)
+                 : plat::DecodeJpeg(c.bytes.data(), c.bytes.size(), s);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_LT(bytes, kBookkeepingBytes);
+  }
+  // The count sees the decoders' allocations: an accepted picture of the
+  // same few bytes costs its pixels at least.
+  plat::Surface s;
+  const uint64_t bytes = heap::RequestedBy([&] {
+    EXPECT_TRUE(plat::DecodeJpeg(small_progressive.data(), small_progressive.size(), s));
+  });
+  EXPECT_GE(bytes, 16u * 16u * sizeof(uint16_t));
+}
+
+TEST(PictureBudget, PicturesAtTheBudgetDecode) {
+  const int tall = static_cast<int>(plat::kMaxPicturePixels / 1280);
+  const int flat = static_cast<int>(plat::kMaxPicturePixels / plat::kMaxPictureSide);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool png;
+    int width, height;
+  } cases[] = {
+      {"progressive JPEG", WriteJpeg(1280, tall, Gradient, false, Scans::kProgressive), false,
+       1280, tall},
+      {"progressive JPEG of the widest side",
+       WriteJpeg(plat::kMaxPictureSide, flat, Gradient, false, Scans::kProgressive), false,
+       plat::kMaxPictureSide, flat},
+      {"interlaced PNG", WritePng(1280, tall, Gradient, PNG_COLOR_TYPE_RGBA, 16, true), true,
+       1280, tall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Surface s;
+    ASSERT_TRUE(c.png ? plat::DecodePng(c.bytes.data(), c.bytes.size(), s)
+                      : plat::DecodeJpeg(c.bytes.data(), c.bytes.size(), s));
+    EXPECT_EQ(s.width, c.width);
+    EXPECT_EQ(s.height, c.height);
+  }
+}
+
+TEST(PictureBudget, AProgressiveJpegOfTooManyScansIsRefused) {
+  for (bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "greyscale" : "colour");
+    const Bytes usual = WriteJpeg(64, 64, Quadrants, grey, Scans::kProgressive);
+    const Bytes many = WriteJpeg(64, 64, Quadrants, grey, Scans::kEveryCoefficient);
+    plat::Surface s;
+    EXPECT_TRUE(plat::DecodeJpeg(usual.data(), usual.size(), s));
+    // Greyscale has one DC and 63 AC scans, within the bound.
+    EXPECT_EQ(plat::DecodeJpeg(many.data(), many.size(), s), grey);
+  }
 }
 
 }  // namespace
