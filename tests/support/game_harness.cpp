@@ -127,3 +127,19 @@ std::vector<std::string> GameHarness::Outline() const {
 uint16_t Pixel565(int r, int g, int b) {
   return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xF8) >> 3));
 }
+
+testing::AssertionResult SameFrame(const std::vector<uint16_t>& got,
+                                   const std::vector<uint16_t>& want) {
+  if (got.size() != want.size()) {
+    return testing::AssertionFailure() << got.size() << " pixels, expected " << want.size();
+  }
+  size_t first = 0, differ = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    if (differ++ == 0) first = i;
+  }
+  if (differ == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << differ << " pixels differ, the first at (" << first % 640 << ", " << first / 640
+         << "): " << std::hex << got[first] << " instead of " << want[first];
+}

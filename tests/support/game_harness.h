@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "headless.h"
 
 // Presents made by the intro sequence (three transitions of 51 frames); the
@@ -73,3 +75,6 @@ class GameHarness {
 
 // The RGB565 value the back buffer holds for (r, g, b).
 uint16_t Pixel565(int r, int g, int b);
+// Two 640 x 480 pictures alike, or how many pixels differ and where the first is.
+testing::AssertionResult SameFrame(const std::vector<uint16_t>& got,
+                                   const std::vector<uint16_t>& want);
