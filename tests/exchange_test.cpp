@@ -6,6 +6,7 @@
 // order of the log, against what is presented meanwhile.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ class AttackVoice : public Exchange, public testing::WithParamInterface<VoiceCas
 TEST_P(AttackVoice, PlaysToItsEndOverTheLastPicture) {
   const VoiceCase& c = GetParam();
   Enter(c.step, c.step == 11 ? 0 : 1, c.round, c.clicks, 1, 0);
+  // As the click phase's last pass leaves the buffer: "あと0秒".
+  std::snprintf(b.TextBuffer, sizeof b.TextBuffer, "%s", "\x82\xA0\x82\xC6" "0\x95\x62");
   if (c.heal) {
     for (uint8_t& f : State.PowerFlags) f = 1;
     State.HolyPower = 50;
