@@ -28,12 +28,7 @@ class CreditsScreen : public testing::Test {
       std::snprintf(State.CreditsLines[s], kCreditsLineBytes, "%s", text.c_str());
     }
   }
-  void Frame() {
-    PumpMessages();
-    ClearDrawTarget();
-    UpdateCredits(b);
-    PresentFrame();
-  }
+  void Frame() { ASSERT_EQ(RunFramePass(b), 0); }
   // The text with line 0's top at y = top.
   std::vector<uint16_t> TextAt(int top) {
     ClearDrawTarget();

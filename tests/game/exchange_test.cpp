@@ -14,7 +14,6 @@
 #include "game_harness.h"
 #include "platform.h"
 #include "round_table.h"
-#include "surface.h"
 
 namespace {
 
@@ -77,12 +76,7 @@ class Exchange : public testing::Test {
     State.PlayerHp = State.PlayerMaxHp = 1500;
     State.OpponentHp = State.OpponentMaxHp = 1500;
   }
-  void FramePass() {
-    PumpMessages();
-    ClearDrawTarget();
-    RunBattlePass(b);
-    PresentFrame();
-  }
+  void FramePass() { ASSERT_EQ(RunFramePass(b), 0); }
   // The battle screen of the state as it stands, with the texts drawn by hand.
   std::vector<uint16_t> ScreenWith(const std::string& line1, const std::string& line2,
                                    Colour c) {
@@ -194,6 +188,8 @@ TEST_P(DefeatSequence, VoicesThenTheMessageForTheJinglesLength) {
 
   const std::vector<uint16_t> want = ScreenWith(c.message, "", kWhiteText);
   ASSERT_GT(CountOnLine(want, 1, kWhiteText), 20);
+  // The pump notices a tune's end; one of ours right before the pass's own,
+  // with no time between them, shows what that pass will find.
   const int jingle = Music(c.jingle_number);
   int passes = 0;
   for (;; ++passes) {
@@ -201,21 +197,17 @@ TEST_P(DefeatSequence, VoicesThenTheMessageForTheJinglesLength) {
     ASSERT_EQ(PumpMessages(), 0);
     const int playing = IsMidiTunePlaying(jingle);
     const int before = h.Presents();
-    ClearDrawTarget();
-    RunBattlePass(b);
+    FramePass();
     if (State.Scene != kSceneBattle || State.BattleStep != c.step) {
       EXPECT_NE(playing, 1) << "the sequence ended with the jingle still playing";
       break;
     }
-    PresentFrame();
     ASSERT_EQ(playing, 1) << "pass " << passes << " went on after the jingle's end";
     ASSERT_EQ(h.Presents(), before + 1);
     ASSERT_TRUE(SameFrame(shown, want)) << "pass " << passes;
   }
   EXPECT_GT(passes, 60) << "the jingle lasts seconds";
-  const plat::Surface* grab = plat::FindImage(Assets.OffscreenImage);
-  ASSERT_NE(grab, nullptr);
-  EXPECT_TRUE(SameFrame(grab->pixels, want));
+  EXPECT_TRUE(SameFrame(headless::ImagePixels(Assets.OffscreenImage), want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, DefeatSequence, testing::ValuesIn(kDefeatCases),
@@ -255,17 +247,19 @@ TEST_P(AttackVoice, PlaysToItsEndOverTheLastPicture) {
     State.PlayerHp = 300;
     State.PlayerMaxHp = 900;
   }
+  int voice_playing = -2;  // at the pass's own present
+  headless::OnPresent([&](int, const uint16_t* p) {
+    voice_playing = IsSoundClipPlaying(Voice(c.voice));
+    shown.assign(p, p + 640 * 480);
+  });
   h.ClearLog();
-  ASSERT_EQ(PumpMessages(), 0);
-  ClearDrawTarget();
-  RunBattlePass(b);
+  FramePass();
   const std::string voice = "VOICE" + std::to_string(c.voice);
-  std::vector<std::string> played = {"sound " + voice + " 0"};
+  std::vector<std::string> played = {"sound " + voice + " 0", "present x1"};
   if (c.heal) played.insert(played.begin(), {"present x1", "sound SOUND3 0"});
   EXPECT_EQ(h.Outline(), played);
-  EXPECT_EQ(IsSoundClipPlaying(Voice(c.voice)), 0) << "the pass ended before the voice";
+  EXPECT_EQ(voice_playing, 0) << "the pass ended before the voice";
   EXPECT_EQ(State.BattleStep, c.step + 1);
-  PresentFrame();
   const std::vector<uint16_t> got = shown;
   ClearDrawTarget();
   DrawBattleHud();
