@@ -2,16 +2,22 @@
 // showing the 640 x 480 picture scaled with black bars, keyboard and mouse,
 // presents paced to the refresh rate, and the audio device.
 //
-// The picture is scaled in two stages, so that every game pixel carries the
-// same weight on screen: nearest-pixel to the smallest whole multiple of
-// 640 x 480 that covers the letterboxed area, then a linear fit down to it.
-// Nearest-pixel alone at a fractional scale (2.25 on a 1080-line display)
-// makes pixels 2 or 3 screen pixels wide in an uneven pattern. Where the
-// screen holds a whole multiple exactly, the first stage goes straight to it.
+// Every game pixel carries the same weight on screen: nearest-pixel alone at
+// a fractional scale (2.25 on a 1080-line display) makes pixels 2 or 3 screen
+// pixels wide in an uneven pattern. Each game pixel covers its exact share of
+// the letterboxed area instead: a screen pixel inside one game pixel shows it
+// as it is, one that a boundary crosses mixes the two by the areas on either
+// side. The renderer's linear sampling does the mixing, drawn as strips of
+// triangles whose texture coordinate stays on a texel's centre and ramps
+// across each boundary, one axis per pass. Where the renderer draws no
+// textured triangles, the picture goes nearest-pixel to the smallest whole
+// multiple that covers the area, then linearly down to it. Where the screen
+// holds a whole multiple exactly, one nearest-pixel stage goes straight to it.
 #include <SDL.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "device.h"
 #include "key_map.h"
@@ -26,6 +32,40 @@ constexpr int kAudioBufferFrames = 512;
 constexpr const char* kShowingDrivers = "x11,wayland,KMSDRM";
 
 void AudioTrampoline(void* user, Uint8* stream, int len);
+
+// One corner of the strips along an axis: a screen position and the texture
+// coordinate there, both in pixels.
+struct Stop {
+  float screen;
+  float texel;
+};
+
+// The corners along one axis where `pixels` screen pixels show `texels`
+// texels (no fewer pixels than texels): the texel's centre between the
+// boundaries, and a ramp one screen pixel wide centred on each boundary. A
+// linear sample at a pixel's centre on the ramp weighs the two texels by the
+// pixel's area on either side of the boundary.
+void SharpStops(int texels, int pixels, std::vector<Stop>& stops) {
+  const double scale = static_cast<double>(pixels) / texels;
+  stops.clear();
+  stops.push_back({0.0f, 0.5f});
+  for (int i = 1; i < texels; ++i) {
+    const double boundary = i * scale;
+    stops.push_back({static_cast<float>(boundary - 0.5), static_cast<float>(i - 0.5)});
+    stops.push_back({static_cast<float>(boundary + 0.5), static_cast<float>(i + 0.5)});
+  }
+  stops.push_back({static_cast<float>(pixels), static_cast<float>(texels - 0.5)});
+}
+
+// Two triangles between each pair of neighbouring corners of a strip whose
+// vertices come in pairs, one at either edge.
+void StripIndices(int pairs, std::vector<int>& indices) {
+  indices.clear();
+  for (int k = 0; k + 1 < pairs; ++k) {
+    const int a = 2 * k;
+    for (const int v : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) indices.push_back(v);
+  }
+}
 
 class SdlDevice final : public Device {
  public:
@@ -93,14 +133,7 @@ class SdlDevice final : public Device {
   void Present(const uint16_t* pixels) override {
     if (texture_ == nullptr) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
-    SDL_Texture* shown = texture_;
-    if (stage_ != nullptr && SDL_SetRenderTarget(renderer_, stage_) == 0) {
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      shown = stage_;
-    }
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, shown, nullptr, &place_);
+    if (!DrawSharp()) DrawStaged();
     SDL_RenderPresent(renderer_);
     // Drivers that do not wait for the vertical blank (a virtual X server)
     // would let the game run flat out; hold each pass to one period.
@@ -196,6 +229,41 @@ class SdlDevice final : public Device {
   }
 
  private:
+  // The picture by area weights, one axis per pass; false where it is not
+  // set up for this size or the renderer turned the triangles down, and then
+  // from now on the stages below show it.
+  bool DrawSharp() {
+    if (band_ == nullptr) return false;
+    bool drawn = SDL_SetRenderTarget(renderer_, band_) == 0 &&
+                 SDL_RenderGeometry(renderer_, texture_, across_.data(),
+                                    static_cast<int>(across_.size()), strip_.data(),
+                                    static_cast<int>(6 * (across_.size() / 2 - 1))) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    drawn = drawn && SDL_RenderGeometry(renderer_, band_, down_.data(),
+                                        static_cast<int>(down_.size()), strip_.data(),
+                                        static_cast<int>(6 * (down_.size() / 2 - 1))) == 0;
+    if (!drawn) {
+      no_geometry_ = true;
+      DropStage();
+      Fit();
+    }
+    return drawn;
+  }
+
+  // Nearest-pixel into the whole multiple, where there is one, then fitted
+  // to the letterboxed area.
+  void DrawStaged() {
+    SDL_Texture* shown = texture_;
+    if (stage_ != nullptr && SDL_SetRenderTarget(renderer_, stage_) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = stage_;
+    }
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, shown, nullptr, &place_);
+  }
+
   // The game's picture, uploaded on every present.
   bool MakeTextures() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
@@ -212,10 +280,14 @@ class SdlDevice final : public Device {
     texture_ = nullptr;
   }
 
+  // Both kinds of intermediate picture.
   void DropStage() {
     if (stage_ != nullptr) SDL_DestroyTexture(stage_);
     stage_ = nullptr;
     stage_multiple_ = 0;
+    if (band_ != nullptr) SDL_DestroyTexture(band_);
+    band_ = nullptr;
+    band_width_ = 0;
   }
 
   // Places the picture for the renderer's present output size, with black
@@ -254,6 +326,7 @@ class SdlDevice final : public Device {
       DropStage();
       return;
     }
+    if (MakeBand()) return;
     if (stage_ != nullptr && stage_multiple_ == multiple) return;
     DropStage();
     stage_ = SDL_CreateTexture(renderer_, StageFormat(), SDL_TEXTUREACCESS_TARGET,
@@ -262,6 +335,43 @@ class SdlDevice final : public Device {
     if (stage_ == nullptr) return;
     SDL_SetTextureScaleMode(stage_, SDL_ScaleModeLinear);
     stage_multiple_ = multiple;
+  }
+
+  // The picture as wide as the letterboxed area and 480 lines high, and the
+  // strips of both passes: across into it, then down from it to the area.
+  bool MakeBand() {
+    if (no_geometry_) return false;
+    if (band_ == nullptr || band_width_ != place_.w) {
+      DropStage();
+      band_ = SDL_CreateTexture(renderer_, StageFormat(), SDL_TEXTUREACCESS_TARGET, place_.w,
+                                kScreenHeight);
+      if (band_ == nullptr) return false;
+      SDL_SetTextureScaleMode(band_, SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_NONE);
+      band_width_ = place_.w;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<Stop> stops;
+    SharpStops(kScreenWidth, place_.w, stops);
+    across_.clear();
+    for (const Stop& stop : stops) {
+      const float u = stop.texel / kScreenWidth;
+      across_.push_back({{stop.screen, 0.0f}, white, {u, 0.0f}});
+      across_.push_back({{stop.screen, static_cast<float>(kScreenHeight)}, white, {u, 1.0f}});
+    }
+    SharpStops(kScreenHeight, place_.h, stops);
+    down_.clear();
+    const float left = static_cast<float>(place_.x);
+    const float right = static_cast<float>(place_.x + place_.w);
+    for (const Stop& stop : stops) {
+      const float y = static_cast<float>(place_.y) + stop.screen;
+      const float v = stop.texel / kScreenHeight;
+      down_.push_back({{left, y}, white, {0.0f, v}});
+      down_.push_back({{right, y}, white, {1.0f, v}});
+    }
+    StripIndices(static_cast<int>(across_.size() / 2), strip_);
+    return true;
   }
 
   // The window's own format saves a conversion in the second stage.
@@ -316,6 +426,12 @@ class SdlDevice final : public Device {
   SDL_Texture* texture_ = nullptr;  // 640 x 480, as the game drew it
   SDL_Texture* stage_ = nullptr;    // a whole multiple of it, or none
   int stage_multiple_ = 0;
+  SDL_Texture* band_ = nullptr;  // scaled across only, or none
+  int band_width_ = 0;
+  bool no_geometry_ = false;  // the renderer turned textured triangles down
+  std::vector<SDL_Vertex> across_;  // the strip of the pass into band_
+  std::vector<SDL_Vertex> down_;    // the strip of the pass to the screen
+  std::vector<int> strip_;          // the triangles of either strip
   SDL_Rect place_{0, 0, kScreenWidth, kScreenHeight};  // where it shows
   uint64_t period_us_ = 1000000 / kDefaultRefreshHz;
   uint64_t last_present_ = 0;
