@@ -341,6 +341,12 @@ class SdlDevice final : public Device {
   // strips of both passes: across into it, then down from it to the area.
   bool MakeBand() {
     if (no_geometry_) return false;
+    // The software renderer takes each quad of a strip for a copy of whole
+    // texels and mixes nothing.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      return false;
+    }
     if (band_ == nullptr || band_width_ != place_.w) {
       DropStage();
       band_ = SDL_CreateTexture(renderer_, StageFormat(), SDL_TEXTUREACCESS_TARGET, place_.w,
