@@ -16,12 +16,12 @@ install_missing() {
   $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# xvfb_start DIR WIDTHxHEIGHTxDEPTH: an Xvfb on a display number it picks
-# itself (written to DIR/display), its pid in xvfb_pid; SDL is pointed at it,
-# with no sound device. Returns 1 when the server did not come up; stopping
-# it is the caller's (kill "$xvfb_pid").
+# xvfb_start DIR WIDTHxHEIGHTxDEPTH [ARGS...]: an Xvfb with the further ARGS
+# on a display number it picks itself (written to DIR/display), its pid in
+# xvfb_pid; SDL is pointed at it, with no sound device. Returns 1 when the
+# server did not come up; stopping it is the caller's (kill "$xvfb_pid").
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp "${@:3}" 3>"$1/display" 2>/dev/null &
   xvfb_pid=$!
   local _
   for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done

@@ -45,8 +45,11 @@ class Device {
   virtual bool Pump(InputState& input) = 0;
   // false while the window has lost the focus or is minimised.
   virtual bool Active() { return true; }
-  // true for a device on the real desktop, where only one copy may run.
-  virtual bool ExcludesOtherCopies() const { return false; }
+  // The video drivers the window shows through, as SDL names them: once open
+  // the one in use, before that those it would try, comma-separated in order.
+  // "" for a device that shows nothing on a desktop, of which any number of
+  // copies may run.
+  virtual const char* VideoDrivers() const { return ""; }
   // Whether tunes are rendered through the synthesizer by default. A virtual
   // device keeps their time only, which spares each test the soundfont.
   virtual bool SynthesizesTunes() const { return true; }
@@ -70,10 +73,5 @@ class Device {
 
 // The device of the back end linked into the program.
 Device& ActiveDevice();
-
-// True when this process is another copy of a running game. The first call
-// that answers false takes a lock that ReleaseCopyLock gives back.
-bool AnotherCopyRuns();
-void ReleaseCopyLock();
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include "device.h"
 #include "platform.h"
 #include "session.h"
+#include "single_instance.h"
 #include "sound_system.h"
 #include "surface.h"
 
@@ -44,11 +45,15 @@ int RequestScreenMode(int, int, int, int) { return 0; }
 int StartPlatform() {
   if (session.started) return 0;
   plat::Device& device = plat::ActiveDevice();
-  if (device.ExcludesOtherCopies() && plat::AnotherCopyRuns()) std::exit(0);
+  if (plat::AnotherCopyRuns(device.VideoDrivers())) std::exit(0);
   session = {};
-  if (!device.Open(plat::caption.c_str())) {
-    plat::ReleaseCopyLock();
-    return -1;
+  if (!device.Open(plat::caption.c_str())) return -1;
+  // The display counts as taken only once our window is on it, so a copy
+  // that fails to open, or hangs opening, never sends another away. Of copies
+  // started together, all but the first to get here close at once.
+  if (!plat::TakeCopyLock(device.VideoDrivers())) {
+    device.Close();
+    std::exit(0);
   }
   session.started = true;
   plat::Surface& back = plat::BackBuffer();

@@ -173,7 +173,11 @@ class SdlDevice final : public Device {
   }
 
   bool Active() override { return window_ == nullptr || !(focus_lost_ || minimised_); }
-  bool ExcludesOtherCopies() const override { return true; }
+  const char* VideoDrivers() const override {
+    if (window_ != nullptr) return SDL_GetCurrentVideoDriver();
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    return (named != nullptr && named[0] != '\0') ? named : kShowingDrivers;
+  }
 
   uint64_t Micros() override {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(

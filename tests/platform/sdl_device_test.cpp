@@ -14,7 +14,6 @@ namespace {
 // audio.
 TEST(SdlDevice, RunsOnTheDummyDriversAndAnswersFalseWithoutAudio) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("DISPLAY", ":korvessa-device-test", 1);  // a lock of its own
   for (int run = 0; run < 3; ++run) {
     // The platform's own sound start-up finds no audio, so the device's is free.
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);

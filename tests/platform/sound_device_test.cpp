@@ -25,9 +25,8 @@ class SoundDeviceTest : public ::testing::Test {
     char pattern[] = "/tmp/korvessa-sound-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    // A lock dir of our own, so a game running on this desktop does not make
-    // the test's copy step aside.
-    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    // The dummy driver shows nothing, so a game running on this desktop does
+    // not make the test's copy step aside.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
   void TearDown() override {

@@ -13,9 +13,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-# The single-copy lock lives in XDG_RUNTIME_DIR: give each screen test its
-# own, so the no-display starts of tests running side by side (and a game the
-# user is playing) never take each other for a running copy.
+# One copy runs per display, and each test has a server of its own, so tests
+# side by side never take each other for a running copy. A runtime dir of our
+# own keeps the no-display starts off the user's Wayland desktop, which SDL
+# would find there by its default socket name.
 export XDG_RUNTIME_DIR="$work"
 # SDL loads the X11 libraries itself and unloads them at quit, so what they
 # keep to the end shows as leaks of unknown code in the sanitizer builds. Our
@@ -24,9 +25,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
 
-# start_xvfb WIDTHxHEIGHT: a server on a display number it picks itself.
+# start_xvfb WIDTHxHEIGHT [ARGS...]: a server on a display number it picks
+# itself, with Xvfb's further ARGS.
 start_xvfb() {
-  xvfb_start "$work" "$1x24" || fail "Xvfb did not start"
+  xvfb_start "$work" "$1x24" "${@:2}" || fail "Xvfb did not start"
 }
 
 # start_program PROGRAM: runs it in the background, its output kept in $work.
