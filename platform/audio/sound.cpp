@@ -31,8 +31,9 @@ struct SoundSystem {
   Device* device = nullptr;
   int rate = 0;
   Mixer mixer;
+  // Null when synthesis is off or no soundfont loaded: tunes then keep their
+  // time silently, so the waits built on them last as long as with music.
   std::unique_ptr<MidiSynth> synth;
-  bool tunes_playable = true;  // false: synthesis was wanted but no soundfont loaded
   std::vector<std::unique_ptr<Tune>> tunes;
   // The tune started last, until its end is noticed or it is stopped.
   int current_tune = -1;
@@ -92,7 +93,6 @@ void StartSound() {
   system->rate = obtained.rate;
   if (WantSynthesis(device)) {
     system->synth = MidiSynth::Create(obtained.rate, options.soundfonts);
-    system->tunes_playable = system->synth != nullptr;
     AudioLock lock(device);
     system->mixer.synth = system->synth.get();
   }
@@ -211,7 +211,7 @@ int LoadMidiResource(const char* name, const char* type) {
 
 int StartMidiTune(int handle, int mode) {
   const plat::Tune* tune = plat::FindTune(handle);
-  if (tune == nullptr || !sound->tunes_playable) return -1;
+  if (tune == nullptr) return -1;
   if (mode != kPlayBackground && mode != kPlayLoop) return -1;
   {
     plat::AudioLock lock(*sound->device);
@@ -224,7 +224,7 @@ int StartMidiTune(int handle, int mode) {
 
 int StopMidiTune(int handle) {
   const plat::Tune* tune = plat::FindTune(handle);
-  if (tune == nullptr || !sound->tunes_playable) return -1;
+  if (tune == nullptr) return -1;
   sound->device->Record(plat::Trace::kMidiStop, tune->name.c_str(), 0);
   if (sound->current_tune == handle) {
     plat::AudioLock lock(*sound->device);
@@ -236,6 +236,6 @@ int StopMidiTune(int handle) {
 
 int IsMidiTunePlaying(int handle) {
   const plat::Tune* tune = plat::FindTune(handle);
-  if (tune == nullptr || !sound->tunes_playable) return -1;
+  if (tune == nullptr) return -1;
   return sound->current_tune == handle ? 1 : 0;
 }

@@ -244,23 +244,37 @@ TEST(SoundfontSearch, EnvironmentFirstThenFluidSynthThenTheSystem) {
   EXPECT_EQ(list[4], "/usr/share/sounds/sf3/default-GM.sf3");
 }
 
-// With no soundfont the game runs on; its tunes answer as unplayable and one
-// line on stderr names the paths tried.
-TEST_F(MidiTest, WithoutSoundfontTunesAreUnplayable) {
+// With no soundfont the game runs on; one line on stderr names the paths
+// tried, and the tunes keep their time in silence: a jingle "plays" for its
+// length, so the waits built on it last as long as with music.
+TEST_F(MidiTest, WithoutSoundfontTunesKeepTheirTimeSilently) {
   plat::SoundOptions sound;
   sound.synthesis = plat::SoundOptions::Synthesis::kOn;
   sound.soundfonts = {"/nowhere/missing.sf2", "/etc/hostname"};
+  headless::Options options;
+  options.keep_audio = true;
   testing::internal::CaptureStderr();
-  Start({}, sound);
+  Start(options, sound);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("/nowhere/missing.sf2"), std::string::npos) << said;
   EXPECT_NE(said.find("/etc/hostname"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_FALSE(plat::MidiSynthesisRunning());
 
-  const int tune = Load("MUSIC1", fixture::HeldNoteTune(2));
-  EXPECT_EQ(StartMidiTune(tune, kPlayLoop), -1);
-  EXPECT_EQ(IsMidiTunePlaying(tune), -1);
+  const int jingle = Load("MUSIC6", fixture::HeldNoteTune(8));  // 4 s
+  ASSERT_GE(jingle, 0);
+  ASSERT_EQ(StartMidiTune(jingle, kPlayBackground), 0);
+  RunFor(3990);
+  EXPECT_EQ(IsMidiTunePlaying(jingle), 1);
+  RunFor(20);
+  EXPECT_EQ(IsMidiTunePlaying(jingle), 0);
+  const std::vector<int16_t>& mixed = headless::MixedAudio();
+  EXPECT_GT(mixed.size(), 4u * 44100 * 2);
+  EXPECT_EQ(std::count(mixed.begin(), mixed.end(), int16_t{0}),
+            static_cast<std::ptrdiff_t>(mixed.size()));
+  EXPECT_EQ(StartMidiTune(jingle, kPlayLoop), 0);
+  RunFor(5000);
+  EXPECT_EQ(IsMidiTunePlaying(jingle), 1);
 }
 
 // Real synthesis through the system's soundfont: a short piano note at the
