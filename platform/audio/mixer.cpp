@@ -1,6 +1,7 @@
-// Mixing for the audio callback: the sounds are added sample by sample, the
-// tune's events are sent to the synthesizer at their frames (a loop goes on
-// from the first frame with no gap) and the sum is saturated, not wrapped.
+// Mixing for the audio callback: the sounds are converted to the device's
+// rate and added sample by sample, the tune's events are sent to the
+// synthesizer at their frames (a loop goes on from the first frame with no
+// gap) and the sum goes through a soft limiter.
 #include "mixer.h"
 
 #include <algorithm>
@@ -8,6 +9,35 @@
 #include <cstring>
 
 namespace plat {
+
+// Catmull-Rom interpolation between the source samples: smooth enough for
+// voices and effects raised from 8 or 22 kHz. Output frame i stands at source
+// position i * from / to, so a sound lasts round(n * to / from) frames.
+int16_t ClipSampleAt(const Clip& clip, int64_t frame, int rate) {
+  const int from = clip.source_rate;
+  const int64_t count = static_cast<int64_t>(clip.samples.size());
+  if (from == rate) return clip.samples[static_cast<size_t>(frame)];
+  auto at = [&](int64_t i) {
+    return static_cast<float>(
+        clip.samples[static_cast<size_t>(std::clamp<int64_t>(i, 0, count - 1))]);
+  };
+  const int64_t scaled = frame * from;
+  const int64_t k = scaled / rate;
+  const float t = static_cast<float>(scaled % rate) / static_cast<float>(rate);
+  const float p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
+  const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 +
+                                                 t * (3 * (p1 - p2) + p3 - p0)));
+  return static_cast<int16_t>(std::clamp(std::lrint(v), long{INT16_MIN}, long{INT16_MAX}));
+}
+
+int16_t LimitSample(int32_t sum) {
+  const int32_t magnitude = std::abs(sum);
+  if (magnitude <= kLimiterKnee) return static_cast<int16_t>(sum);
+  constexpr float kRange = kLimiterCeiling - kLimiterKnee;
+  const float over = static_cast<float>(magnitude - kLimiterKnee) / kRange;
+  const auto bent = static_cast<int32_t>(kLimiterKnee + kRange * std::tanh(over));
+  return static_cast<int16_t>(sum < 0 ? -bent : bent);
+}
 
 void Mixer::Callback(void* user, int16_t* out, int frames) {
   Mixer& mixer = *static_cast<Mixer*>(user);
@@ -39,26 +69,25 @@ void Mixer::Mix(int16_t* out, int frames) {
   MixClips(frames);
   PlayTune(frames);
   for (int i = 0; i < frames * 2; ++i) {
-    out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum_[i], INT16_MIN, INT16_MAX));
+    out[i] = LimitSample(sum_[i]);
   }
 }
 
 void Mixer::MixClips(int frames) {
   for (const std::unique_ptr<Clip>& owned : clips) {
     Clip& clip = *owned;
-    if (!clip.playing) continue;
+    if (!clip.playing || clip.frames <= 0) continue;
     int at = 0;
     while (at < frames && clip.playing) {
-      const size_t left = clip.samples.size() - clip.position;
-      const int n = static_cast<int>(std::min<size_t>(left, frames - at));
-      const int16_t* from = clip.samples.data() + clip.position;
+      const int n = static_cast<int>(std::min<int64_t>(clip.frames - clip.position, frames - at));
       for (int i = 0; i < n; ++i) {
-        sum_[(at + i) * 2] += from[i];
-        sum_[(at + i) * 2 + 1] += from[i];
+        const int16_t v = ClipSampleAt(clip, clip.position + i, rate);
+        sum_[(at + i) * 2] += v;
+        sum_[(at + i) * 2 + 1] += v;
       }
       at += n;
       clip.position += n;
-      if (clip.position >= clip.samples.size()) {
+      if (clip.position >= clip.frames) {
         clip.position = 0;
         clip.playing = clip.loop;
       }

@@ -1,5 +1,6 @@
 // The one mixer on the audio device: every loaded sound with its single
-// playing copy, and the tune of the moment, summed and saturated to 16 bits.
+// playing copy, and the tune of the moment, summed and brought under full
+// scale by a soft limiter.
 // Its state is shared with the device's audio callback: change it only while
 // holding the device's audio lock.
 #pragma once
@@ -16,14 +17,25 @@ namespace plat {
 
 struct Clip {
   std::string name;
-  std::vector<int16_t> samples;  // mono, at the device's rate
+  // Mono at the sound's own rate, converted to the device's while mixing.
+  std::vector<int16_t> samples;
   int source_rate = 0;
   int64_t source_frames = 0;
+  int64_t frames = 0;  // its length at the device's rate
   // Playback, owned by the audio callback once started.
   bool playing = false;
   bool loop = false;
-  size_t position = 0;
+  int64_t position = 0;  // in frames at the device's rate
 };
+
+// The sound's sample at `frame` of its length at `rate`.
+int16_t ClipSampleAt(const Clip& clip, int64_t frame, int rate);
+
+// Below the knee a sum passes unchanged; above it, it bends smoothly toward a
+// ceiling short of full scale, so loud overlaps neither wrap nor click.
+constexpr int32_t kLimiterKnee = 24576;
+constexpr int32_t kLimiterCeiling = 32000;
+int16_t LimitSample(int32_t sum);
 
 struct Tune {
   std::string name;
@@ -42,6 +54,7 @@ class Mixer {
   std::vector<std::unique_ptr<Clip>> clips;
   // Renders the tunes when set; without it tunes only keep time.
   MidiSynth* synth = nullptr;
+  int rate = 44100;  // the device's
 
   void StartTune(const Tune* tune, bool loop);
   void StopTune();

@@ -91,6 +91,7 @@ void StartSound() {
   AudioSpec obtained;
   if (!device.OpenAudio(&Mixer::Callback, &system->mixer, obtained)) return;
   system->rate = obtained.rate;
+  system->mixer.rate = obtained.rate;
   if (WantSynthesis(device)) {
     system->synth = MidiSynth::Create(obtained.rate, options.soundfonts);
     AudioLock lock(device);
@@ -126,6 +127,7 @@ int LoadSoundFromMemory(const char* name, const uint8_t* data, size_t size) {
   clip->samples = std::move(wave->samples);
   clip->source_rate = wave->source_rate;
   clip->source_frames = wave->source_frames;
+  clip->frames = wave->frames;
   AudioLock lock(*sound->device);
   sound->mixer.clips.push_back(std::move(clip));
   return static_cast<int>(sound->mixer.clips.size()) - 1;
@@ -154,7 +156,7 @@ bool DescribeSoundClip(int handle, SoundClipInfo& info) {
   if (clip == nullptr) return false;
   info.source_rate = clip->source_rate;
   info.source_frames = clip->source_frames;
-  info.frames = static_cast<int64_t>(clip->samples.size());
+  info.frames = clip->frames;
   info.rate = sound->rate;
   return true;
 }

@@ -1,7 +1,6 @@
 // Decodes a RIFF WAVE from memory through libsndfile's virtual I/O, after a
 // walk over its chunks that rejects damaged files and finds the true sample
-// count of block codecs in the "fact" chunk; then one conversion to the
-// output rate.
+// count of block codecs in the "fact" chunk.
 #include "wave_decode.h"
 
 #include <sndfile.h>
@@ -130,30 +129,6 @@ std::vector<int16_t> ReadMono(SNDFILE* file, const SF_INFO& info, int64_t data_b
   return mono;
 }
 
-// Catmull-Rom interpolation between the source samples: smooth enough for
-// voices and effects raised from 8 or 22 kHz, and exactly round(n * to / from)
-// samples long, so a sound lasts as long at any rate.
-std::vector<int16_t> Resample(const std::vector<int16_t>& in, int from, int to) {
-  if (from == to) return in;
-  const int64_t count = static_cast<int64_t>(in.size());
-  const int64_t frames = (count * to + from / 2) / from;
-  auto at = [&](int64_t i) {
-    return static_cast<float>(in[static_cast<size_t>(std::clamp<int64_t>(i, 0, count - 1))]);
-  };
-  std::vector<int16_t> out(static_cast<size_t>(frames));
-  for (int64_t i = 0; i < frames; ++i) {
-    const int64_t scaled = i * from;
-    const int64_t k = scaled / to;
-    const float t = static_cast<float>(scaled % to) / static_cast<float>(to);
-    const float p0 = at(k - 1), p1 = at(k), p2 = at(k + 1), p3 = at(k + 2);
-    const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 +
-                                                   t * (3 * (p1 - p2) + p3 - p0)));
-    out[static_cast<size_t>(i)] =
-        static_cast<int16_t>(std::clamp(std::lrint(v), long{INT16_MIN}, long{INT16_MAX}));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate) {
@@ -180,10 +155,11 @@ std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate
   }
   if (mono.empty()) return std::nullopt;
   wave.source_frames = static_cast<int64_t>(mono.size());
-
-  wave.samples = Resample(mono, info.samplerate, rate);
+  wave.frames = (wave.source_frames * rate + info.samplerate / 2) / info.samplerate;
   // A sound that rounds to no sample at all would never advance the mixer.
-  if (wave.samples.empty()) return std::nullopt;
+  if (wave.frames == 0) return std::nullopt;
+  mono.shrink_to_fit();
+  wave.samples = std::move(mono);
   return wave;
 }
 

@@ -1,5 +1,6 @@
 // Decoding of the WAVE resources (GSM 6.10, MPEG Layer-3 or PCM inside RIFF)
-// from memory, converted once to mono 16-bit samples at the output rate.
+// from memory, to mono 16-bit samples at the sound's own rate (the mixer
+// converts them to the output rate as it plays them).
 #pragma once
 
 #include <cstddef>
@@ -10,9 +11,10 @@
 namespace plat {
 
 struct DecodedWave {
-  std::vector<int16_t> samples;  // mono, at the rate asked for
+  std::vector<int16_t> samples;  // mono, at source_rate
   int source_rate = 0;
-  int64_t source_frames = 0;     // frames as decoded, before the conversion
+  int64_t source_frames = 0;     // samples.size()
+  int64_t frames = 0;            // the length at the rate asked for
   int format_tag = 0;            // from the "fmt " chunk: 1 PCM, 0x31 GSM, 0x55 MP3
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "mixer.h"
 #include "platform.h"
 #include "sound_fixtures.h"
 #include "sound_system.h"
@@ -198,11 +199,13 @@ TEST_F(SoundTest, PlayingAgainRestartsTheOneCopy) {
   EXPECT_EQ(plays, 2);
 }
 
-// Sounds at once add up, and a sum beyond 16 bits stops at the limit rather
-// than wrapping round to the other sign.
-TEST_F(SoundTest, OverlappingSoundsSaturate) {
+// Sounds at once add up exactly while the sum is moderate; a louder sum
+// bends smoothly toward a ceiling and never reaches full scale, let alone
+// wraps round to the other sign.
+TEST_F(SoundTest, OverlappingSoundsAddAndStayUnderFullScale) {
   Start();
-  const std::vector<uint8_t> loud = U8Wave(22050, fixture::Tone(22050 / 10, 22050, 50, 30000));
+  // Each alone stays under the knee.
+  const std::vector<uint8_t> loud = U8Wave(22050, fixture::Tone(22050 / 10, 22050, 50, 20000));
   const int a = Load("A", loud);
   const int b = Load("B", loud);
   ASSERT_GE(a, 0);
@@ -216,14 +219,28 @@ TEST_F(SoundTest, OverlappingSoundsSaturate) {
 
   const std::vector<int16_t>& mixed = headless::MixedAudio();
   const uint64_t length = together - alone - 44;  // the wait ends on a millisecond
-  int clamped = 0;
+  int bent = 0, peak = 0, last_one = 0, last_two = 0;
   for (uint64_t i = 0; i < length * 2; ++i) {
     const int one = mixed[alone * 2 + i];
     const int two = mixed[together * 2 + i];
-    ASSERT_EQ(two, std::clamp(2 * one, -32768, 32767)) << "at " << i;
-    if (std::abs(2 * one) > 32767) ++clamped;
+    peak = std::max(peak, std::abs(two));
+    if (std::abs(2 * one) <= plat::kLimiterKnee) {
+      ASSERT_EQ(two, 2 * one) << "at " << i;
+    } else {
+      ++bent;
+      ASSERT_EQ(two > 0, one > 0) << "at " << i;
+      ASSERT_GE(std::abs(two), std::abs(one)) << "at " << i;
+      ASSERT_LT(std::abs(two), std::abs(2 * one)) << "at " << i;
+    }
+    // Louder in, louder out: the curve has no steps back.
+    if (i >= 2 && std::abs(one) > std::abs(last_one) && (one > 0) == (last_one > 0)) {
+      ASSERT_GE(std::abs(two), std::abs(last_two)) << "at " << i;
+    }
+    last_one = one;
+    last_two = two;
   }
-  EXPECT_GT(clamped, 0);
+  EXPECT_GT(bent, 0);
+  EXPECT_LE(peak, plat::kLimiterCeiling);
 }
 
 TEST_F(SoundTest, BlockingPlayEndsEarlyOnQuit) {
