@@ -13,7 +13,8 @@
 namespace plat {
 namespace {
 
-constexpr double kSynthGain = 0.5;
+// Music sits about 10 dB under the voices and effects, which carry the game.
+constexpr double kSynthGain = 0.3;
 constexpr int kDrumBank = 128;
 
 const char* const kDefaultFonts[] = {

@@ -14,6 +14,7 @@ constexpr int kPresentLimit = 400000;
 PlayedGame PlayOneGame(const OneGame& game) {
   headless::Options options;
   options.fail_audio = game.fail_audio;
+  options.keep_audio = game.keep_audio;
   options.keep_last_frame = game.keep_last_frame;
   GameHarness h(options);
   h.SeedRand(game.seed);
@@ -33,6 +34,7 @@ PlayedGame PlayOneGame(const OneGame& game) {
   played.exit_code = h.Run();
   played.tunes = h.TunesStarted();
   played.sounds = h.SoundsPlayed();
+  if (game.keep_audio) played.mixed = headless::MixedAudio();
   return played;
 }
 

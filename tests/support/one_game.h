@@ -3,6 +3,7 @@
 // of a lost and of a won game.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ struct OneGame {
   unsigned seed = 1;
   std::vector<int> title_keys;  // held on the title's first three passes
   bool fail_audio = false;
+  bool keep_audio = false;  // keep the whole mix (headless::MixedAudio)
   bool keep_last_frame = false;  // for a watch that reads headless::LastFrame()
   std::function<void()> watch;  // runs at every pump, before the player
 };
@@ -27,6 +29,7 @@ struct PlayedGame {
   // credits run with Round already 0.
   Scenes scenes;
   std::vector<std::string> tunes, sounds;
+  std::vector<int16_t> mixed;  // with keep_audio
   int exit_code = -1;
 };
 
