@@ -16,6 +16,8 @@ namespace {
 // Music sits about 10 dB under the voices and effects, which carry the game.
 constexpr double kSynthGain = 0.3;
 constexpr int kDrumBank = 128;
+constexpr int kDrumChannel = 9;
+constexpr int kChannels = 16;
 
 const char* const kDefaultFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -91,9 +93,11 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(int rate,
     if (!fluid_is_soundfont(path.c_str())) continue;
     synth->font_ = fluid_synth_sfload(synth->synth_, path.c_str(), 1);
     if (synth->font_ != FLUID_FAILED) {
-      // Every reset selects these on all channels; kept loaded, the reset at
-      // each tune's start never reads the disk in the audio callback.
-      synth->Pin({{0, 0}, {kDrumBank, 0}});
+      // Loading selects the piano and the drum kit on every channel, which
+      // loads their samples; no tune may need them.
+      for (int channel = 0; channel < kChannels; ++channel) {
+        fluid_synth_unset_program(synth->synth_, channel);
+      }
       return synth;
     }
   }
@@ -112,14 +116,23 @@ MidiSynth::~MidiSynth() {
   if (settings_ != nullptr) delete_fluid_settings(settings_);
 }
 
-void MidiSynth::Pin(const std::vector<MidiPreset>& presets) {
+void MidiSynth::KeepOnly(const std::vector<MidiPreset>& presets) {
+  std::vector<MidiPreset> kept;
   for (const MidiPreset& p : presets) {
+    MidiPreset found = p;
     // A bank the font lacks falls back the way a program change does.
     if (fluid_synth_pin_preset(synth_, font_, p.bank, p.program) != FLUID_OK) {
-      fluid_synth_pin_preset(synth_, font_, p.bank == kDrumBank ? kDrumBank : 0,
-                             p.bank == kDrumBank ? 0 : p.program);
+      found = {p.bank == kDrumBank ? kDrumBank : 0, p.bank == kDrumBank ? 0 : p.program};
+      if (fluid_synth_pin_preset(synth_, font_, found.bank, found.program) != FLUID_OK) continue;
+    }
+    kept.push_back(found);
+  }
+  for (const MidiPreset& p : kept_) {
+    if (std::find(kept.begin(), kept.end(), p) == kept.end()) {
+      fluid_synth_unpin_preset(synth_, font_, p.bank, p.program);
     }
   }
+  kept_ = std::move(kept);
 }
 
 void MidiSynth::Send(const MidiEvent& e, const uint8_t* sysex) {
@@ -146,7 +159,22 @@ void MidiSynth::Send(const MidiEvent& e, const uint8_t* sysex) {
   }
 }
 
-void MidiSynth::Reset() { fluid_synth_system_reset(synth_); }
+void MidiSynth::Reset(const std::vector<MidiPreset>& presets) {
+  for (int channel = 0; channel < kChannels; ++channel) {
+    fluid_synth_all_sounds_off(synth_, channel);
+    fluid_synth_cc(synth_, channel, 121, 0);  // reset all controllers
+    fluid_synth_cc(synth_, channel, 0, 0);    // bank select
+    fluid_synth_cc(synth_, channel, 32, 0);
+    fluid_synth_cc(synth_, channel, 7, 100);  // volume and pan as at power-on
+    fluid_synth_cc(synth_, channel, 10, 64);
+    const MidiPreset power_on{channel == kDrumChannel ? kDrumBank : 0, 0};
+    if (std::find(presets.begin(), presets.end(), power_on) != presets.end()) {
+      fluid_synth_program_change(synth_, channel, 0);
+    } else {
+      fluid_synth_unset_program(synth_, channel);
+    }
+  }
+}
 
 bool MidiSynth::Idle() const { return fluid_synth_get_active_voice_count(synth_) == 0; }
 

@@ -29,12 +29,17 @@ class MidiSynth {
   MidiSynth& operator=(const MidiSynth&) = delete;
 
   // Loads the samples of these instruments now, on the calling thread, so a
-  // program change in the audio callback never reads the disk.
-  void Pin(const std::vector<MidiPreset>& presets);
+  // program change in the audio callback never reads the disk, and lets go of
+  // every other instrument's: only the tune of the moment is kept in memory.
+  void KeepOnly(const std::vector<MidiPreset>& presets);
 
   // Audio callback only.
   void Send(const MidiEvent& event, const uint8_t* sysex);
-  void Reset();       // silences everything, back to the power-on state
+  // Silences everything and sets the controllers back. A channel's program
+  // goes back to the power-on one only where the coming tune plays that
+  // instrument (its `presets`, kept by KeepOnly); otherwise it stays unset
+  // until the tune chooses one, so no other instrument is ever loaded here.
+  void Reset(const std::vector<MidiPreset>& presets);
   bool Idle() const;  // no voice sounds
   void Render(float* left, float* right, int frames);
 
@@ -43,6 +48,7 @@ class MidiSynth {
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int font_ = -1;
+  std::vector<MidiPreset> kept_;
 };
 
 }  // namespace plat

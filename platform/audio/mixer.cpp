@@ -99,7 +99,10 @@ void Mixer::MixClips(int frames) {
 // the synthesizer renders between events, and on past the tune's end for the
 // release of its last notes.
 void Mixer::PlayTune(int frames) {
-  if (synth != nullptr && synth_reset_) synth->Reset();
+  if (synth != nullptr && synth_reset_) {
+    static const std::vector<MidiPreset> kNone;
+    synth->Reset(tune_ != nullptr ? tune_->song.presets : kNone);
+  }
   synth_reset_ = false;
   int done = 0;
   while (done < frames && tune_ != nullptr) {

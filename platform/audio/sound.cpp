@@ -145,7 +145,6 @@ int LoadMidiFromMemory(const char* name, const uint8_t* data, size_t size) {
   tune->event_frames.reserve(song->events.size());
   for (const MidiEvent& e : song->events) tune->event_frames.push_back(frame_of(e.micros));
   tune->length_frames = frame_of(song->length_micros);
-  if (sound->synth) sound->synth->Pin(song->presets);
   tune->song = std::move(*song);
   sound->tunes.push_back(std::move(tune));
   return static_cast<int>(sound->tunes.size()) - 1;
@@ -215,6 +214,7 @@ int StartMidiTune(int handle, int mode) {
   const plat::Tune* tune = plat::FindTune(handle);
   if (tune == nullptr) return -1;
   if (mode != kPlayBackground && mode != kPlayLoop) return -1;
+  if (sound->synth) sound->synth->KeepOnly(tune->song.presets);
   {
     plat::AudioLock lock(*sound->device);
     sound->mixer.StartTune(tune, mode == kPlayLoop);
