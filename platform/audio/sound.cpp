@@ -1,8 +1,12 @@
 // Sound effects, voices and MIDI tunes for the game: loading from the
 // embedded resources, playback through the mixer, and the sound system's
 // start and end, which the platform's start-up and shutdown call.
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "device.h"
 #include "midi_file.h"
@@ -27,6 +31,84 @@ class AudioLock {
   Device& device_;
 };
 
+// Decodes the embedded sounds on a thread of its own, in the order they were
+// loaded, so start-up goes on while they decode. A load checks the headers at
+// once (a resource that is no WAVE still answers -1); the samples are waited
+// for on the sound's first use. The embedded bytes live as long as the program.
+class BackgroundDecoder {
+ public:
+  explicit BackgroundDecoder(int rate) : rate_(rate) {}
+  ~BackgroundDecoder() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+  BackgroundDecoder(const BackgroundDecoder&) = delete;
+  BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
+
+  void Add(Clip* clip, const uint8_t* data, size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back({clip, data, size});
+      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_all();
+  }
+  // Returns once `clip` is decoded (at once for one that never was queued).
+  void Await(const Clip* clip) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return !Queued(clip); });
+  }
+
+ private:
+  struct Job {
+    Clip* clip;
+    const uint8_t* data;
+    size_t size;
+  };
+  bool Queued(const Clip* clip) const {
+    if (busy_ == clip) return true;
+    for (const Job& job : queue_) {
+      if (job.clip == clip) return true;
+    }
+    return false;
+  }
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      const Job job = queue_.front();
+      queue_.pop_front();
+      busy_ = job.clip;
+      lock.unlock();
+      Fill(*job.clip, DecodeWave(job.data, job.size, rate_));
+      lock.lock();
+      busy_ = nullptr;
+      done_.notify_all();
+    }
+  }
+  // A sound whose coded data turns out damaged stays empty and plays nothing.
+  static void Fill(Clip& clip, std::optional<DecodedWave> wave) {
+    if (!wave) return;
+    clip.samples = std::move(wave->samples);
+    clip.source_rate = wave->source_rate;
+    clip.source_frames = wave->source_frames;
+    clip.frames = wave->frames;
+  }
+
+  const int rate_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Job> queue_;
+  const Clip* busy_ = nullptr;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
 struct SoundSystem {
   Device* device = nullptr;
   int rate = 0;
@@ -37,17 +119,38 @@ struct SoundSystem {
   std::vector<std::unique_ptr<Tune>> tunes;
   // The tune started last, until its end is noticed or it is stopped.
   int current_tune = -1;
+  // Last, so it stops before the sounds it fills are freed.
+  std::unique_ptr<BackgroundDecoder> decoder;
 };
 
 SoundOptions options;
 std::unique_ptr<SoundSystem> sound;  // null while no sound system runs
 
 // The sound list changes only on this thread, so reading it needs no lock.
+// The sound comes back decoded.
 Clip* FindClip(int handle) {
   if (!sound || handle < 0 || handle >= static_cast<int>(sound->mixer.clips.size())) {
     return nullptr;
   }
-  return sound->mixer.clips[handle].get();
+  Clip* clip = sound->mixer.clips[handle].get();
+  if (sound->decoder) sound->decoder->Await(clip);
+  return clip;
+}
+
+int AddClip(std::unique_ptr<Clip> clip) {
+  AudioLock lock(*sound->device);
+  sound->mixer.clips.push_back(std::move(clip));
+  return static_cast<int>(sound->mixer.clips.size()) - 1;
+}
+
+// An embedded sound: checked now, decoded in the background.
+int LoadEmbeddedSound(const char* name, const uint8_t* data, size_t size) {
+  if (!ProbeWave(data, size, sound->rate)) return -1;
+  auto clip = std::make_unique<Clip>();
+  clip->name = name;
+  if (!sound->decoder) sound->decoder = std::make_unique<BackgroundDecoder>(sound->rate);
+  sound->decoder->Add(clip.get(), data, size);
+  return AddClip(std::move(clip));
 }
 
 Tune* FindTune(int handle) {
@@ -102,6 +205,7 @@ void StartSound() {
 
 void ShutdownSound() {
   if (!sound) return;
+  sound->decoder.reset();
   sound->device->CloseAudio();
   sound.reset();
 }
@@ -128,9 +232,7 @@ int LoadSoundFromMemory(const char* name, const uint8_t* data, size_t size) {
   clip->source_rate = wave->source_rate;
   clip->source_frames = wave->source_frames;
   clip->frames = wave->frames;
-  AudioLock lock(*sound->device);
-  sound->mixer.clips.push_back(std::move(clip));
-  return static_cast<int>(sound->mixer.clips.size()) - 1;
+  return AddClip(std::move(clip));
 }
 
 int LoadMidiFromMemory(const char* name, const uint8_t* data, size_t size) {
@@ -178,7 +280,7 @@ int LoadSoundResource(const char* name, const char* type, int copies) {
   unsigned int size = 0;
   const unsigned char* data = plat::FindEmbedded(name, type, &size);
   if (data == nullptr) return -1;
-  return plat::LoadSoundFromMemory(name, data, size);
+  return plat::LoadEmbeddedSound(name, data, size);
 }
 
 int PlaySoundClip(int handle, int mode, int from_start) {
@@ -186,6 +288,7 @@ int PlaySoundClip(int handle, int mode, int from_start) {
   if (clip == nullptr) return -1;
   if (mode != kPlayWait && mode != kPlayBackground && mode != kPlayLoop) return -1;
   sound->device->Record(plat::Trace::kSoundPlay, clip->name.c_str(), mode);
+  if (clip->frames <= 0) return 0;  // its data could not be decoded: silence
   {
     plat::AudioLock lock(*sound->device);
     if (from_start) clip->position = 0;

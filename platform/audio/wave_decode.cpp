@@ -129,7 +129,27 @@ std::vector<int16_t> ReadMono(SNDFILE* file, const SF_INFO& info, int64_t data_b
   return mono;
 }
 
+// The frames the headers promise: the "fact" count for a block codec, else
+// what libsndfile worked out from the data chunk (it may be an estimate).
+int64_t PromisedFrames(const Chunks& chunks, const SF_INFO& info) {
+  if (chunks.format_tag != kFormatPcm && chunks.fact_frames > 0) return chunks.fact_frames;
+  return info.frames;
+}
+
 }  // namespace
+
+bool ProbeWave(const uint8_t* data, size_t size, int rate) {
+  if (data == nullptr || rate < kMinRate || rate > kMaxRate) return false;
+  const std::optional<Chunks> chunks = WalkChunks(data, size);
+  if (!chunks) return false;
+  MemoryFile memory{data, static_cast<sf_count_t>(size)};
+  SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  if (!file || info.channels != chunks->channels || info.samplerate != chunks->rate) return false;
+  const int64_t promised = PromisedFrames(*chunks, info);
+  return promised <= 0 || (promised * rate + info.samplerate / 2) / info.samplerate > 0;
+}
 
 std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate) {
   if (data == nullptr || rate < kMinRate || rate > kMaxRate) return std::nullopt;

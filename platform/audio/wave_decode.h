@@ -20,6 +20,11 @@ struct DecodedWave {
 
 // nullopt when the bytes are not a WAVE file libsndfile can decode, or when
 // the sound is too short to give one sample at `rate`.
+// The checks of DecodeWave that need only the headers: false for bytes that
+// DecodeWave refuses for their structure, format or length. A file that
+// passes may still fail to decode when its coded data is damaged.
+bool ProbeWave(const uint8_t* data, size_t size, int rate);
+
 std::optional<DecodedWave> DecodeWave(const uint8_t* data, size_t size, int rate);
 
 }  // namespace plat

@@ -11,6 +11,8 @@
 
 #include "headless.h"
 #include "mixer.h"
+#include "resource_table.h"
+#include "wave_decode.h"
 #include "platform.h"
 #include "sound_fixtures.h"
 #include "sound_system.h"
@@ -134,6 +136,34 @@ INSTANTIATE_TEST_SUITE_P(
                       WaveCase{"pcm8_8000_fact", Kind::kPcm8, 8000, Fact::kAdded, 0}),
     [](const ::testing::TestParamInfo<WaveCase>& info) { return std::string(info.param.label); });
 
+// The game's own sounds decode in the background while start-up goes on;
+// each, once used, is exactly what decoding it on the spot gives, and a
+// resource that is no WAVE is refused at its load.
+TEST_F(SoundTest, EmbeddedSoundsDecodeInTheBackgroundAsOnTheSpot) {
+  Start();
+  std::vector<std::string> names;
+  for (int n = 1; n <= 11; ++n) names.push_back("SOUND" + std::to_string(n));
+  for (int n = 1; n <= 42; ++n) names.push_back("VOICE" + std::to_string(n));
+  std::vector<int> handles;
+  for (const std::string& name : names) handles.push_back(LoadSoundResource(name.c_str(), "WAVE", 1));
+  EXPECT_EQ(LoadSoundResource("MUSIC1", "MIDI", 1), -1);
+  // Played at once, before the rest have decoded.
+  EXPECT_EQ(PlaySoundClip(handles[0], kPlayBackground, 1), 0);
+  EXPECT_EQ(IsSoundClipPlaying(handles[0]), 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_GE(handles[i], 0) << names[i];
+    unsigned int size = 0;
+    const unsigned char* data = plat::FindEmbedded(names[i].c_str(), "WAVE", &size);
+    const std::optional<plat::DecodedWave> wave = plat::DecodeWave(data, size, kDeviceRate);
+    ASSERT_TRUE(wave.has_value()) << names[i];
+    plat::SoundClipInfo info;
+    ASSERT_TRUE(plat::DescribeSoundClip(handles[i], info)) << names[i];
+    EXPECT_EQ(info.source_rate, wave->source_rate) << names[i];
+    EXPECT_EQ(info.source_frames, wave->source_frames) << names[i];
+    EXPECT_EQ(info.frames, wave->frames) << names[i];
+  }
+}
+
 TEST_F(SoundTest, DamagedFilesAreRefused) {
   Start();
   const std::vector<uint8_t> good = U8Wave(8000, fixture::Tone(800, 8000));
@@ -164,7 +194,10 @@ TEST_F(SoundTest, DamagedFilesAreRefused) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load("BAD", c.bytes), -1) << c.label;
+    // The check the game's own sounds get at their load, before decoding.
+    EXPECT_FALSE(plat::ProbeWave(c.bytes.data(), c.bytes.size(), kDeviceRate)) << c.label;
   }
+  EXPECT_TRUE(plat::ProbeWave(good.data(), good.size(), kDeviceRate));
   EXPECT_EQ(plat::LoadSoundFromMemory("NULL", nullptr, 100), -1);
   EXPECT_EQ(LoadSoundResource("NO_SUCH_SOUND", "WAVE", 1), -1);
   EXPECT_EQ(LoadSoundResource(nullptr, "WAVE", 1), -1);
