@@ -166,13 +166,22 @@ bool ClipPlaying(Clip& clip) {
 }
 
 // Holds the game until the sound has ended, processing messages meanwhile;
-// a quit request ends the wait.
-void WaitForClip(Clip& clip) {
+// a quit request ends the wait, and so does the loss of the audio device,
+// which takes the sound with it.
+void WaitForClip(int handle) {
   Device& device = *sound->device;
-  while (ClipPlaying(clip)) {
+  for (Clip* clip = FindClip(handle); clip != nullptr && ClipPlaying(*clip);
+       clip = FindClip(handle)) {
     if (PumpMessages() != 0) return;
     device.SleepMs(1);
   }
+}
+
+// An audio device lost under the game (unplugged, or its callbacks stopped)
+// leaves the sound system as if it had never started: every sound and tune
+// answers -1 from then on, so no play or wait on a tune waits for it.
+void DropLostAudio() {
+  if (sound && sound->device->AudioLost()) ShutdownSound();
 }
 
 bool WantSynthesis(const Device& device) {
@@ -211,6 +220,7 @@ void ShutdownSound() {
 }
 
 void PollSoundEvents() {
+  DropLostAudio();
   if (!sound || sound->current_tune < 0) return;
   bool ended;
   {
@@ -295,7 +305,7 @@ int PlaySoundClip(int handle, int mode, int from_start) {
     clip->playing = true;
     clip->loop = mode == kPlayLoop;
   }
-  if (mode == kPlayWait) plat::WaitForClip(*clip);
+  if (mode == kPlayWait) plat::WaitForClip(handle);
   return 0;
 }
 

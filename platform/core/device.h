@@ -26,6 +26,10 @@ struct AudioSpec {
   int channels = 2;
 };
 
+// Without a call of the audio callback for this long the audio device is
+// taken for lost.
+constexpr uint64_t kAudioSilenceMicros = 1000000;
+
 // What the sound code tells the device it did, for a device that keeps a log.
 enum class Trace { kSoundPlay, kMidiStart, kMidiStop, kWait };
 
@@ -50,6 +54,10 @@ class Device {
   // "" for a device that shows nothing on a desktop, of which any number of
   // copies may run.
   virtual const char* VideoDrivers() const { return ""; }
+  // Takes in what happened to the window since the last look (focus,
+  // minimising, a close) but no keys or buttons, which stay as the last pump
+  // left them: for the clear and the present, which hold while inactive.
+  virtual void NoticeWindowEvents() {}
   // Whether tunes are rendered through the synthesizer by default. A virtual
   // device keeps their time only, which spares each test the soundfont.
   virtual bool SynthesizesTunes() const { return true; }
@@ -58,7 +66,8 @@ class Device {
   // Does nothing on a device that keeps no log.
   virtual void Record(Trace, const char* /*name*/, int /*mode*/) {}
 
-  // Monotonic microseconds since the device was made.
+  // Monotonic microseconds: on the SDL device from system start, as the tick
+  // count the game was written against; on the headless one virtual time.
   virtual uint64_t Micros() = 0;
   virtual void SleepMs(int ms) = 0;
 
@@ -69,6 +78,9 @@ class Device {
   // Excludes the audio callback while the game thread changes mixer state.
   virtual void LockAudio() = 0;
   virtual void UnlockAudio() = 0;
+  // true once the opened audio device was removed, or its callbacks stopped
+  // for longer than kAudioSilenceMicros.
+  virtual bool AudioLost() { return false; }
 };
 
 // The device of the back end linked into the program.

@@ -30,8 +30,10 @@ const InputState& CurrentInput() { return session.input; }
 bool QuitRequested() { return session.quit; }
 
 void HoldWhileInactive() {
+  if (!session.started || session.quit) return;
   Device& device = ActiveDevice();
-  while (session.started && !session.quit && !device.Active()) PumpMessages();
+  device.NoticeWindowEvents();
+  while (!session.quit && !device.Active()) PumpMessages();
 }
 
 }  // namespace plat

@@ -40,6 +40,9 @@ struct HeadlessState {
   uint64_t audio_frames = 0;    // frames mixed since then
   int audio_locks = 0;
   bool mixing = false;  // a callback that reads the clock must not re-enter
+  bool audio_removed = false;  // the device was unplugged
+  bool audio_stalled = false;  // its callbacks no longer come
+  uint64_t audio_stall_start = 0;
   int16_t audio_chunk[kAudioChunkFrames * 2] = {};
   std::vector<int16_t> mixed;
 };
@@ -49,7 +52,7 @@ std::unique_ptr<HeadlessState> state;
 // Mixes the sample frames due by the clock, unless the game holds the lock.
 void RenderAudio(uint64_t min_frames) {
   HeadlessState& s = *state;
-  if (s.audio == nullptr || s.audio_locks > 0 || s.mixing) return;
+  if (s.audio == nullptr || s.audio_locks > 0 || s.mixing || s.audio_stalled) return;
   const uint64_t due = (s.clock - s.audio_start) * kAudioRate / 1000000;
   if (due < s.audio_frames + min_frames) return;
   // A long jump of the clock mixes only its last minute.
@@ -144,6 +147,7 @@ class HeadlessDevice final : public plat::Device {
     s.audio_start = s.clock;
     s.audio_frames = 0;
     s.audio_locks = 0;
+    s.audio_removed = s.audio_stalled = false;
     s.mixed.clear();
     obtained.rate = kAudioRate;
     obtained.channels = 2;
@@ -153,6 +157,12 @@ class HeadlessDevice final : public plat::Device {
   void CloseAudio() override {
     state->audio = nullptr;
     state->audio_user = nullptr;
+  }
+  bool AudioLost() override {
+    const HeadlessState& s = *state;
+    if (s.audio == nullptr) return false;
+    return s.audio_removed ||
+           (s.audio_stalled && s.clock - s.audio_stall_start > plat::kAudioSilenceMicros);
   }
   void LockAudio() override { ++state->audio_locks; }
   void UnlockAudio() override {
@@ -197,6 +207,13 @@ void AdvanceMillis(uint32_t ms) {
 
 void SetClockOffset(uint32_t start_ms) {
   if (state) state->offset_ms = start_ms;
+}
+
+void LoseAudio(AudioLoss loss) {
+  if (!state) return;
+  if (loss == AudioLoss::kRemoved) state->audio_removed = true;
+  if (!state->audio_stalled) state->audio_stall_start = state->clock;
+  state->audio_stalled = true;
 }
 
 void SetKey(int scan_code, bool down) {

@@ -46,6 +46,11 @@ void OnPump(std::function<void(int presents)> hook);
 // Called after every present with its index (0-based) and the picture.
 void OnPresent(std::function<void(int index, const uint16_t* pixels)> hook);
 
+// The audio device goes away: no more callbacks either way; kRemoved also
+// reports the removal at once, kStalled only by the callbacks' silence.
+enum class AudioLoss { kRemoved, kStalled };
+void LoseAudio(AudioLoss loss);
+
 // What happened, in order.
 struct Event {
   enum Kind { kPresent, kSoundPlay, kMidiStart, kMidiStop, kWait };

@@ -14,13 +14,16 @@
 // multiple that covers the area, then linearly down to it. Where the screen
 // holds a whole multiple exactly, one nearest-pixel stage goes straight to it.
 #include <SDL.h>
+#include <time.h>
 
-#include <chrono>
-#include <thread>
+#include <atomic>
+#include <cerrno>
 #include <vector>
 
 #include "device.h"
+#include "frame_pacer.h"
 #include "key_map.h"
+#include "x11_guard.h"
 
 namespace plat {
 
@@ -30,6 +33,28 @@ constexpr int kDefaultRefreshHz = 60;
 constexpr int kAudioRate = 44100;
 constexpr int kAudioBufferFrames = 512;
 constexpr const char* kShowingDrivers = "x11,wayland,KMSDRM";
+// The clear and the present look at the window's events at most this often;
+// the frame loop's pump has just looked when its clear comes.
+constexpr uint64_t kWindowLookMicros = 1000;
+// How long the switched-away pump sleeps between looks at what else may have
+// ended the program (a lost window) when no event comes.
+constexpr int kInactiveWaitMs = 100;
+
+// The monotonic clock, which counts from system start as the tick count the
+// game was written against does.
+uint64_t MonotonicMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+void SleepUntil(uint64_t micros) {
+  timespec due{};
+  due.tv_sec = static_cast<time_t>(micros / 1000000u);
+  due.tv_nsec = static_cast<long>(micros % 1000000u) * 1000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+  }
+}
 
 void AudioTrampoline(void* user, Uint8* stream, int len);
 
@@ -69,8 +94,6 @@ void StripIndices(int pairs, std::vector<int>& indices) {
 
 class SdlDevice final : public Device {
  public:
-  SdlDevice() : epoch_(std::chrono::steady_clock::now()) {}
-
   bool Open(const char* caption) override {
     if (window_ != nullptr) return true;
     // Without a display SDL would settle for its off-screen driver; only a
@@ -92,6 +115,7 @@ class SdlDevice final : public Device {
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      x11_.Watch(window_);
     }
     if (renderer_ == nullptr || !MakeTextures()) {
       Close();
@@ -106,9 +130,12 @@ class SdlDevice final : public Device {
     if (hz <= 0 && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
       hz = mode.refresh_rate;
     }
-    period_us_ = 1000000 / static_cast<uint64_t>(hz > 0 ? hz : kDefaultRefreshHz);
-    last_present_ = 0;
+    SDL_RendererInfo info{};
+    const bool driver_waits = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    pacer_.Reset(1000000 / static_cast<uint64_t>(hz > 0 ? hz : kDefaultRefreshHz), driver_waits);
     focus_lost_ = minimised_ = quit_ = false;
+    last_look_ = 0;
     // A black picture until the game's first present.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -123,6 +150,7 @@ class SdlDevice final : public Device {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+    x11_.Release();
     SDL_Quit();
   }
 
@@ -132,20 +160,19 @@ class SdlDevice final : public Device {
 
   void Present(const uint16_t* pixels) override {
     if (texture_ == nullptr) return;
+    // Drawing into a window that is gone can take the driver down with it;
+    // the pass keeps its time all the same.
+    if (x11_.WindowLost()) {
+      SleepUntil(Micros() + pacer_.Period());
+      return;
+    }
     SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
     if (!DrawSharp()) DrawStaged();
     SDL_RenderPresent(renderer_);
-    // Drivers that do not wait for the vertical blank (a virtual X server)
-    // would let the game run flat out; hold each pass to one period.
-    const uint64_t due = last_present_ + period_us_;
-    uint64_t now = Micros();
-    if (last_present_ != 0 && now < due) {
-      if (due - now > 2000) SleepMs(static_cast<int>((due - now) / 1000) - 1);
-      while ((now = Micros()) < due) {
-        std::this_thread::yield();
-      }
-    }
-    last_present_ = now;
+    // Drivers that do not wait for the vertical blank would let the game run
+    // flat out; the pacer then holds each pass to the grid of the refresh.
+    const uint64_t wake = pacer_.AfterPresent(Micros());
+    if (wake != 0) SleepUntil(wake);
   }
 
   bool Pump(InputState& input) override {
@@ -153,10 +180,12 @@ class SdlDevice final : public Device {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     // The game stands still while it is switched away.
-    while (!quit_ && !Active() && SDL_WaitEvent(&event)) {
+    while (!Ended() && !Active()) {
+      if (SDL_WaitEventTimeout(&event, kInactiveWaitMs) == 0) continue;
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
     }
+    last_look_ = Micros();
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int code = 0; code < count; ++code) {
@@ -169,7 +198,23 @@ class SdlDevice final : public Device {
     input.mouse_buttons = ((buttons & SDL_BUTTON_LMASK) ? 1 : 0) |
                           ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
                           ((buttons & SDL_BUTTON_MMASK) ? 4 : 0);
-    return quit_;
+    return Ended();
+  }
+
+  // Only what the window itself went through: keys and buttons stay in the
+  // queue, and are read as they stand at the next pump.
+  void NoticeWindowEvents() override {
+    if (window_ == nullptr) return;
+    const uint64_t now = Micros();
+    if (last_look_ != 0 && now - last_look_ < kWindowLookMicros) return;
+    last_look_ = now;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) Handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED,
+                          SDL_AUDIODEVICEREMOVED) > 0) {
+      Handle(event);
+    }
   }
 
   bool Active() override { return window_ == nullptr || !(focus_lost_ || minimised_); }
@@ -179,14 +224,10 @@ class SdlDevice final : public Device {
     return (named != nullptr && named[0] != '\0') ? named : kShowingDrivers;
   }
 
-  uint64_t Micros() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - epoch_)
-                                     .count());
-  }
+  uint64_t Micros() override { return MonotonicMicros(); }
 
   void SleepMs(int ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms > 0) SleepUntil(MonotonicMicros() + static_cast<uint64_t>(ms) * 1000u);
   }
 
   bool OpenAudio(AudioCallback callback, void* user, AudioSpec& obtained) override {
@@ -209,15 +250,26 @@ class SdlDevice final : public Device {
     }
     obtained.rate = have.freq;
     obtained.channels = 2;
+    audio_removed_ = false;
+    last_fill_.store(Micros());
     SDL_PauseAudioDevice(audio_, 0);
     return true;
   }
 
   void CloseAudio() override {
     if (audio_ == 0) return;
+    // A callback still to come must not reach a mixer that is gone.
+    SDL_LockAudioDevice(audio_);
+    callback_ = nullptr;
+    SDL_UnlockAudioDevice(audio_);
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_ = 0;
+  }
+
+  bool AudioLost() override {
+    if (audio_ == 0) return false;
+    return audio_removed_ || Micros() - last_fill_.load() > kAudioSilenceMicros;
   }
 
   void LockAudio() override {
@@ -228,6 +280,11 @@ class SdlDevice final : public Device {
   }
 
   void Fill(Uint8* stream, int len) {
+    last_fill_.store(Micros());
+    if (callback_ == nullptr) {
+      SDL_memset(stream, 0, static_cast<size_t>(len));
+      return;
+    }
     callback_(callback_user_, reinterpret_cast<int16_t*>(stream),
               len / static_cast<int>(2 * sizeof(int16_t)));
   }
@@ -394,9 +451,14 @@ class SdlDevice final : public Device {
     return format;
   }
 
+  // A quit asked for, or the window gone from under us.
+  bool Ended() { return quit_ || x11_.WindowLost(); }
+
   void Handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
       quit_ = true;
+    } else if (event.type == SDL_AUDIODEVICEREMOVED) {
+      if (event.adevice.iscapture == 0 && event.adevice.which == audio_) audio_removed_ = true;
     } else if (event.type == SDL_RENDER_TARGETS_RESET) {
       // The intermediate picture's memory went with the render targets.
       if (renderer_ != nullptr && texture_ != nullptr) {
@@ -430,7 +492,6 @@ class SdlDevice final : public Device {
     }
   }
 
-  std::chrono::steady_clock::time_point epoch_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // 640 x 480, as the game drew it
@@ -443,12 +504,15 @@ class SdlDevice final : public Device {
   std::vector<SDL_Vertex> down_;    // the strip of the pass to the screen
   std::vector<int> strip_;          // the triangles of either strip
   SDL_Rect place_{0, 0, kScreenWidth, kScreenHeight};  // where it shows
-  uint64_t period_us_ = 1000000 / kDefaultRefreshHz;
-  uint64_t last_present_ = 0;
+  X11Guard x11_;
+  FramePacer pacer_;
+  uint64_t last_look_ = 0;  // when the window's events were last taken in
   bool focus_lost_ = false;
   bool minimised_ = false;
   bool quit_ = false;
   SDL_AudioDeviceID audio_ = 0;
+  bool audio_removed_ = false;
+  std::atomic<uint64_t> last_fill_{0};  // when the audio thread last asked for samples
   AudioCallback callback_ = nullptr;
   void* callback_user_ = nullptr;
 };
