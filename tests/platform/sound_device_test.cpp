@@ -3,6 +3,7 @@
 // the tune must be heard; with no usable audio driver the game runs silent.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -100,6 +101,32 @@ TEST_F(SoundDeviceTest, DiskDriverRecordsTheMix) {
   } else {
     EXPECT_EQ(runs.size(), 1u);
   }
+}
+
+// SDL's word that the device was unplugged leaves the sound system silent,
+// as if it had never started: a blocking play then holds nothing.
+TEST_F(SoundDeviceTest, RemovedDeviceSilencesTheSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(StartPlatform(), 0);
+  const std::vector<uint8_t> wave =
+      fixture::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, fixture::Tone(40000, 8000));
+  const int sound = plat::LoadSoundFromMemory("SOUND1", wave.data(), wave.size());
+  ASSERT_GE(sound, 0);
+  ASSERT_EQ(PlaySoundClip(sound, kPlayBackground, 1), 0);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(IsSoundClipPlaying(sound), 1);
+  // The device's id is SDL's business: every output id is reported gone.
+  for (Uint32 id = 1; id <= 8; ++id) {
+    SDL_Event event{};
+    event.type = SDL_AUDIODEVICEREMOVED;
+    event.adevice.which = id;
+    event.adevice.iscapture = 0;
+    SDL_PushEvent(&event);
+  }
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(IsSoundClipPlaying(sound), -1);
+  EXPECT_EQ(PlaySoundClip(sound, kPlayWait, 1), -1);
+  EXPECT_EQ(ShutdownPlatform(), 0);
 }
 
 TEST_F(SoundDeviceTest, WithoutAudioDeviceTheGameRunsSilent) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device.h"
 #include "headless.h"
 #include "mixer.h"
 #include "resource_table.h"
@@ -305,6 +306,46 @@ TEST_F(SoundTest, InvalidHandlesAnswerMinusOne) {
   }
   EXPECT_TRUE(headless::Log().empty());
 }
+
+// An audio device lost in the middle of a blocking play (unplugged, or its
+// callbacks no longer coming) ends the play by the clock, and from then on the
+// sound system answers as if it had never started.
+class AudioLossTest : public SoundTest,
+                      public ::testing::WithParamInterface<headless::AudioLoss> {};
+
+TEST_P(AudioLossTest, EndsWaitsAndLeavesTheGameSilent) {
+  Start();
+  const int voice = Load("VOICE", U8Wave(8000, fixture::Tone(40000, 8000)));  // 5 s
+  const std::vector<uint8_t> tune_bytes = fixture::HeldNoteTune(40);
+  const int tune = plat::LoadMidiFromMemory("MUSIC", tune_bytes.data(), tune_bytes.size());
+  ASSERT_GE(voice, 0);
+  ASSERT_GE(tune, 0);
+  ASSERT_EQ(StartMidiTune(tune, kPlayBackground), 0);
+  int pumps = 0;
+  headless::OnPump([&](int) {
+    if (++pumps == 100) headless::LoseAudio(GetParam());
+    if (pumps == 20000) headless::RequestQuit();  // should the wait never end
+  });
+  const uint64_t start = headless::NowMicros();
+  EXPECT_EQ(PlaySoundClip(voice, kPlayWait, 1), 0);
+  const uint64_t waited = headless::NowMicros() - start;
+  const uint64_t bound = GetParam() == headless::AudioLoss::kRemoved ? 0 : plat::kAudioSilenceMicros;
+  EXPECT_GE(waited, 99000u + bound);
+  EXPECT_LT(waited, 110000u + bound);
+  EXPECT_EQ(IsMidiTunePlaying(tune), -1);
+  EXPECT_EQ(IsSoundClipPlaying(voice), -1);
+  EXPECT_EQ(PlaySoundClip(voice, kPlayWait, 1), -1);
+  EXPECT_EQ(StartMidiTune(tune, kPlayLoop), -1);
+  EXPECT_EQ(PumpMessages(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, AudioLossTest,
+                         ::testing::Values(headless::AudioLoss::kRemoved,
+                                           headless::AudioLoss::kStalled),
+                         [](const auto& info) {
+                           return info.param == headless::AudioLoss::kRemoved ? "Removed"
+                                                                              : "Stalled";
+                         });
 
 // Without an audio device the game runs on, silent: nothing loads, so every
 // play and every test answers -1 at once.
