@@ -23,6 +23,7 @@ using IoErrorHandler = int (*)(Display*);
 
 struct Watched {
   bool installed = false;
+  Display* display = nullptr;
   Window window = 0;
   ErrorHandler previous = nullptr;
   IoErrorHandler previous_io = nullptr;
@@ -32,12 +33,12 @@ Watched watched;
 std::atomic<bool> window_lost{false};
 
 // Requests on a window that another client destroyed fail with the window's
-// id; each is one more sign that it is gone. Other errors go on as before.
+// id, and after them the ones SDL makes on its behalf fail with other ids.
+// Other errors go on as before.
 int OnError(Display* display, XErrorEvent* error) {
-  if (watched.window != 0 && error->resourceid == watched.window) {
-    window_lost.store(true);
-    return 0;
-  }
+  if (watched.window != 0 && error->resourceid == watched.window) window_lost.store(true);
+  const bool about_a_window = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (window_lost.load() && (about_a_window || error->resourceid == watched.window)) return 0;
   return watched.previous != nullptr ? watched.previous(display, error) : 0;
 }
 
@@ -60,6 +61,7 @@ void X11Guard::Watch(SDL_Window* window) {
   }
   Release();
   window_lost.store(false);
+  watched.display = info.info.x11.display;
   watched.window = info.info.x11.window;
   watched.previous = XSetErrorHandler(OnError);
   watched.previous_io = XSetIOErrorHandler(OnIoError);
@@ -68,8 +70,10 @@ void X11Guard::Watch(SDL_Window* window) {
 
 void X11Guard::Release() {
   if (!watched.installed) return;
-  // SDL gives back the error handler of before its own as it closes its
-  // display; the connection's end is ours to give back.
+  // The errors of the window's own destruction come in here while ours is
+  // still the handler. SDL gives back the error handler of before its own as
+  // it closes its display; the connection's end is ours to give back.
+  XSync(watched.display, False);
   XSetIOErrorHandler(watched.previous_io);
   watched = {};
 }

@@ -17,7 +17,7 @@ class X11Guard {
 
   // Installs the handlers for this window (only on the X11 driver).
   void Watch(SDL_Window* window);
-  // After SDL has closed its display: the handlers of before.
+  // After the window is destroyed and before SDL closes its display.
   void Release();
   // true once an X request failed because the window no longer exists.
   bool WindowLost() const;
