@@ -9,6 +9,11 @@ namespace {
 // for a vertical blank; this many more of them than slower ones, and the
 // pacer does the waiting itself.
 constexpr int kFastVotesToStopTrusting = 6;
+// A driver that waits, but on a clock of its own (a virtual X server), can
+// still run ahead of the refresh: measured over this many presents, its mean
+// interval must reach 98 % of the period, or the pacer waits itself.
+constexpr int kPresentsPerMeasure = 60;
+constexpr uint64_t kSlowestPercent = 98;
 
 }  // namespace
 
@@ -18,6 +23,8 @@ void FramePacer::Reset(uint64_t period_us, bool driver_waits) {
   deadline_ = 0;
   last_return_ = 0;
   fast_votes_ = 0;
+  measure_start_ = 0;
+  measured_ = 0;
 }
 
 uint64_t FramePacer::AfterPresent(uint64_t now) {
@@ -27,7 +34,14 @@ uint64_t FramePacer::AfterPresent(uint64_t now) {
     } else if (fast_votes_ > 0) {
       --fast_votes_;
     }
+    if (++measured_ == kPresentsPerMeasure) {
+      if ((now - measure_start_) * 100 < period_ * kPresentsPerMeasure * kSlowestPercent) {
+        driver_waits_ = false;
+      }
+      measured_ = 0;
+    }
   }
+  if (measured_ == 0) measure_start_ = now;
   last_return_ = now;
   // The driver's own wait keeps the grid; one of ours on top would double it.
   if (driver_waits_ || deadline_ == 0) {

@@ -11,7 +11,8 @@ namespace plat {
 class FramePacer {
  public:
   // `driver_waits`: the renderer says its presents wait for the vertical
-  // blank. That is believed until presents come back too fast for it.
+  // blank. That is believed until presents come back too fast for it, or
+  // keep a faster rate than the period on average.
   void Reset(uint64_t period_us, bool driver_waits);
 
   // Called right after the driver's present returned, at `now` (monotonic
@@ -27,6 +28,8 @@ class FramePacer {
   uint64_t deadline_ = 0;     // when the last present was due; 0 before the first
   uint64_t last_return_ = 0;  // when the driver last gave control back
   int fast_votes_ = 0;
+  uint64_t measure_start_ = 0;  // the present that began the current measure
+  int measured_ = 0;            // presents since then
 };
 
 }  // namespace plat

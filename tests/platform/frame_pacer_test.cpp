@@ -76,6 +76,9 @@ const Case kCases[] = {
     {"no wait, heavy passes", k60, false, 0, 15000, 2, 4000, 0, k60 - 20, k60 + 20, k60 + 4001},
     // A renderer that claims to wait but returns at once is paced all the same.
     {"claims a wait it does not make", k60, true, 0, 2000, 0, 0, 0, k60 - 1, k60 + 1, k60 + 1},
+    // A driver that waits on a clock of its own, a little ahead of the refresh.
+    {"waits, but on a faster clock", k60, true, 16166, 2000, 0, 0, 0, k60 - 40, k60 + 20,
+     2 * 16166},
     // Where the driver waits, ours never doubles its period.
     {"vertical blank at the rate", k60, true, 16667, 2000, 0, 0, 0, 16666, 16668, 16668},
     {"vertical blank a little slower", k60, true, 16683, 2000, 0, 0, 0, 16682, 16684, 16684},
