@@ -28,6 +28,11 @@ constexpr bool PictureFits(uint64_t width, uint64_t height) {
 bool LooksLikeJpeg(const uint8_t* data, size_t size);
 bool LooksLikePng(const uint8_t* data, size_t size);
 
+// Whether the data starts with a readable header of a picture within the
+// budget; nothing of the picture itself is decoded or allocated.
+bool ProbeJpeg(const uint8_t* data, size_t size);
+bool ProbePng(const uint8_t* data, size_t size);
+
 bool DecodeJpeg(const uint8_t* data, size_t size, Surface& out);
 // Pixels less than half opaque become the surface's key colour.
 bool DecodePng(const uint8_t* data, size_t size, Surface& out);

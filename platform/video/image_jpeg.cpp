@@ -56,6 +56,7 @@ struct JpegJob {
   jpeg_progress_mgr progress;
   std::vector<uint8_t> row;
   Surface image;
+  bool header_only = false;  // stop once the header has been read and checked
 };
 
 bool Run(JpegJob& job) {
@@ -76,6 +77,10 @@ bool Run(JpegJob& job) {
       !PictureFits(job.info.image_width, job.info.image_height)) {
     jpeg_destroy_decompress(&job.info);
     return false;
+  }
+  if (job.header_only) {
+    jpeg_destroy_decompress(&job.info);
+    return true;
   }
   job.info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&job.info);
@@ -109,6 +114,15 @@ bool Run(JpegJob& job) {
 
 bool LooksLikeJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool ProbeJpeg(const uint8_t* data, size_t size) {
+  if (data == nullptr || !LooksLikeJpeg(data, size)) return false;
+  JpegJob job{};
+  job.data = data;
+  job.size = size;
+  job.header_only = true;
+  return Run(job);
 }
 
 bool DecodeJpeg(const uint8_t* data, size_t size, Surface& out) {

@@ -47,6 +47,7 @@ struct PngJob {
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   Surface image;
+  bool header_only = false;  // stop once the header has been read and checked
 };
 
 bool Run(PngJob& job) {
@@ -69,6 +70,10 @@ bool Run(PngJob& job) {
   const png_uint_32 declared_width = png_get_image_width(job.png, job.info);
   const png_uint_32 declared_height = png_get_image_height(job.png, job.info);
   if (!PictureFits(declared_width, declared_height)) png_error(job.png, "too large");
+  if (job.header_only) {
+    png_destroy_read_struct(&job.png, &job.info, nullptr);
+    return true;
+  }
   const int width = static_cast<int>(declared_width);
   const int height = static_cast<int>(declared_height);
   png_set_expand(job.png);
@@ -105,6 +110,14 @@ bool Run(PngJob& job) {
 bool LooksLikePng(const uint8_t* data, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+bool ProbePng(const uint8_t* data, size_t size) {
+  if (data == nullptr || !LooksLikePng(data, size)) return false;
+  PngJob job;
+  job.reader = {data, size, 0};
+  job.header_only = true;
+  return Run(job);
 }
 
 bool DecodePng(const uint8_t* data, size_t size, Surface& out) {

@@ -1,6 +1,8 @@
 // The image store: handles are small integers into a table the platform owns,
 // each an RGB565 surface with the key colour current at its creation. Also
-// the draw target and the key colour.
+// the draw target and the key colour. A picture resource is checked at load
+// and decoded on its first use: the title needs three of the game's sixteen
+// pictures, and start-up waits only for what the first frame shows.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -28,14 +30,36 @@ Surface MakeBackBuffer() {
   return s;
 }
 
+// A surface, and while it is still undecoded, the embedded picture it is to
+// be decoded from (the embedded bytes live as long as the program).
+struct StoredImage {
+  Surface surface;
+  const uint8_t* coded = nullptr;
+  size_t coded_size = 0;
+  bool png = false;
+};
+
 Surface back_buffer = MakeBackBuffer();
-std::vector<std::unique_ptr<Surface>> images;
+std::vector<std::unique_ptr<StoredImage>> images;
 Surface* draw_target = &back_buffer;
 uint16_t key_colour = kMagenta;
 
-int Store(Surface&& surface) {
-  images.push_back(std::make_unique<Surface>(std::move(surface)));
+int Store(StoredImage&& image) {
+  images.push_back(std::make_unique<StoredImage>(std::move(image)));
   return kFirstHandle + static_cast<int>(images.size()) - 1;
+}
+
+// A picture whose data turns out damaged past its header stays empty (no
+// pixels, nothing drawn), as a sound that cannot be decoded stays silent.
+void Decode(StoredImage& image) {
+  if (image.coded == nullptr) return;
+  const uint8_t* data = image.coded;
+  image.coded = nullptr;
+  if (image.png) {
+    DecodePng(data, image.coded_size, image.surface);
+  } else {
+    DecodeJpeg(data, image.coded_size, image.surface);
+  }
 }
 
 }  // namespace
@@ -62,9 +86,10 @@ Surface* FindImage(int handle) {
   if (handle < kFirstHandle) return nullptr;
   const int index = handle - kFirstHandle;
   if (index >= static_cast<int>(images.size())) return nullptr;
-  Surface* image = images[static_cast<size_t>(index)].get();
-  Settle(*image);
-  return image;
+  StoredImage& image = *images[static_cast<size_t>(index)];
+  Decode(image);
+  Settle(image.surface);
+  return &image.surface;
 }
 
 void FreeAllImages() {
@@ -96,26 +121,25 @@ int CreateBlankImage(int width, int height) {
       height > plat::kMaxImageSide) {
     return -1;
   }
-  plat::Surface s;
+  plat::StoredImage image;
+  plat::Surface& s = image.surface;
   s.width = width;
   s.height = height;
   s.key = plat::key_colour;
   s.pixels.assign(static_cast<size_t>(width) * height, 0);
-  return plat::Store(std::move(s));
+  return plat::Store(std::move(image));
 }
 
 int LoadImageResource(const char* name, const char* type) {
   unsigned int size = 0;
   const unsigned char* data = plat::FindEmbedded(name, type, &size);
   if (data == nullptr) return -1;
-  plat::Surface s;
-  s.key = plat::key_colour;
-  bool ok = false;
-  if (plat::LooksLikeJpeg(data, size)) {
-    ok = plat::DecodeJpeg(data, size, s);
-  } else if (plat::LooksLikePng(data, size)) {
-    ok = plat::DecodePng(data, size, s);
-  }
+  plat::StoredImage image;
+  image.surface.key = plat::key_colour;
+  image.png = plat::LooksLikePng(data, size);
+  const bool ok = image.png ? plat::ProbePng(data, size) : plat::ProbeJpeg(data, size);
   if (!ok) return -1;
-  return plat::Store(std::move(s));
+  image.coded = data;
+  image.coded_size = size;
+  return plat::Store(std::move(image));
 }
