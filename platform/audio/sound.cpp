@@ -115,7 +115,11 @@ struct SoundSystem {
   Mixer mixer;
   // Null when synthesis is off or no soundfont loaded: tunes then keep their
   // time silently, so the waits built on them last as long as with music.
+  // Read only through Synth(), which waits for the soundfont's load.
   std::unique_ptr<MidiSynth> synth;
+  // Loads the soundfont while the window's first frames are drawn: the intro
+  // plays no tune. Joined before anything reads `synth`.
+  std::thread synth_start;
   std::vector<std::unique_ptr<Tune>> tunes;
   // The tune started last, until its end is noticed or it is stopped.
   int current_tune = -1;
@@ -125,6 +129,17 @@ struct SoundSystem {
 
 SoundOptions options;
 std::unique_ptr<SoundSystem> sound;  // null while no sound system runs
+
+// The synthesizer once its soundfont has loaded (null without one), handed
+// to the mixer the first time it is asked for.
+MidiSynth* Synth() {
+  if (sound->synth_start.joinable()) {
+    sound->synth_start.join();
+    AudioLock lock(*sound->device);
+    sound->mixer.synth = sound->synth.get();
+  }
+  return sound->synth.get();
+}
 
 // The sound list changes only on this thread, so reading it needs no lock.
 // The sound comes back decoded.
@@ -205,15 +220,16 @@ void StartSound() {
   system->rate = obtained.rate;
   system->mixer.rate = obtained.rate;
   if (WantSynthesis(device)) {
-    system->synth = MidiSynth::Create(obtained.rate, options.soundfonts);
-    AudioLock lock(device);
-    system->mixer.synth = system->synth.get();
+    SoundSystem* s = system.get();
+    s->synth_start = std::thread(
+        [s, fonts = options.soundfonts] { s->synth = MidiSynth::Create(s->rate, fonts); });
   }
   sound = std::move(system);
 }
 
 void ShutdownSound() {
   if (!sound) return;
+  Synth();
   sound->decoder.reset();
   sound->device->CloseAudio();
   sound.reset();
@@ -277,7 +293,7 @@ int64_t MidiTuneLength(int handle) {
   return tune != nullptr ? tune->song.length_micros : -1;
 }
 
-bool MidiSynthesisRunning() { return sound && sound->synth; }
+bool MidiSynthesisRunning() { return sound && Synth() != nullptr; }
 
 }  // namespace plat
 
@@ -327,7 +343,7 @@ int StartMidiTune(int handle, int mode) {
   const plat::Tune* tune = plat::FindTune(handle);
   if (tune == nullptr) return -1;
   if (mode != kPlayBackground && mode != kPlayLoop) return -1;
-  if (sound->synth) sound->synth->KeepOnly(tune->song.presets);
+  if (plat::MidiSynth* synth = plat::Synth()) synth->KeepOnly(tune->song.presets);
   {
     plat::AudioLock lock(*sound->device);
     sound->mixer.StartTune(tune, mode == kPlayLoop);

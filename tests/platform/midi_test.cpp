@@ -255,11 +255,13 @@ TEST_F(MidiTest, WithoutSoundfontTunesKeepTheirTimeSilently) {
   options.keep_audio = true;
   testing::internal::CaptureStderr();
   Start(options, sound);
+  // The soundfont loads in the background; asking for the synthesizer waits
+  // for the load and its one line.
+  EXPECT_FALSE(plat::MidiSynthesisRunning());
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("/nowhere/missing.sf2"), std::string::npos) << said;
   EXPECT_NE(said.find("/etc/hostname"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_FALSE(plat::MidiSynthesisRunning());
 
   const int jingle = Load("MUSIC6", fixture::HeldNoteTune(8));  // 4 s
   ASSERT_GE(jingle, 0);
