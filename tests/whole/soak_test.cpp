@@ -112,8 +112,17 @@ TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
   };
   int credits_seen = 0, resets_done = 0;
   bool in_credits = false, chord_held = false;
+  bool decoded = false;
   h.OnPump([&](int presents) {
     headless::ClearLog();  // keeps the log's storage, so it stops growing
+    // The sounds decode on a thread of their own while the intro runs. Their
+    // frees, landing in the allocator's caches at whatever moment that thread
+    // reaches them, would move the heap's figures between the reference games
+    // and the last; counting the handles waits for every sound first.
+    if (!decoded) {
+      headless::CountHandles();
+      decoded = true;
+    }
     if (State.Scene == kSceneCredits && !in_credits) ++credits_seen;
     in_credits = State.Scene == kSceneCredits;
     player.Pump(presents);
