@@ -103,8 +103,16 @@ TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
   };
   int last_presents = -1, counted_passes = 0;
   bool credits_in_counted_game = false;
+  bool decoded = false;
   h.OnPump([&](int presents) {
     headless::ClearLog();  // the harness's log, emptied in place
+    // The sounds decode on a thread of their own while the intro runs; on a
+    // busy machine that thread could still be at it in the counted game.
+    // Counting the handles waits for every sound.
+    if (!decoded) {
+      headless::CountHandles();
+      decoded = true;
+    }
     const bool new_pass = presents != last_presents;
     last_presents = presents;
     const bool counted_game = player.games_done == kCountedGame - 1;
