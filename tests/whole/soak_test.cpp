@@ -1,11 +1,13 @@
 // Two hundred games in a row in one run of the program, in virtual time: a
 // scripted player wins some to the credits, loses some, and cuts most short
 // with the reset chord at a pass chosen at random; after the last game the
-// state, the handles the platform holds and the heap are as after the first
-// win and the first loss.
+// state and the handles the platform holds are as after the first win and
+// the first loss, and the heap as after the first twenty games.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -15,10 +17,76 @@
 #include "platform.h"
 #include "scripted_player.h"
 
+// The heap in use, counted at every allocation and free of the program, C
+// and C++ alike: the allocator's own figures count what its caches hold as in
+// use, and those fill differently when another thread (the sound decoder's)
+// frees memory at a moment of its own.
+namespace {
+std::atomic<long long> live_heap_bytes{0};
+}  // namespace
+
+// The sanitizers own malloc, so there the heap is not counted (and the soak
+// is left out of their runs: the leak checker watches the other games).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+void Count(void* p, long long sign) {
+  if (p != nullptr) live_heap_bytes += sign * static_cast<long long>(malloc_usable_size(p));
+}
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t n) {
+  void* p = __libc_malloc(n);
+  Count(p, 1);
+  return p;
+}
+void* calloc(size_t n, size_t size) {
+  void* p = __libc_calloc(n, size);
+  Count(p, 1);
+  return p;
+}
+void* realloc(void* old, size_t n) {
+  const long long before = old != nullptr ? static_cast<long long>(malloc_usable_size(old)) : 0;
+  void* p = __libc_realloc(old, n);
+  if (p != nullptr) {
+    live_heap_bytes += static_cast<long long>(malloc_usable_size(p)) - before;
+  } else if (n == 0) {
+    live_heap_bytes -= before;  // realloc(p, 0) freed it
+  }
+  return p;
+}
+void* memalign(size_t alignment, size_t n) {
+  void* p = __libc_memalign(alignment, n);
+  Count(p, 1);
+  return p;
+}
+void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, size_t alignment, size_t n) {
+  void* p = memalign(alignment, n);
+  if (p == nullptr) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) {
+  Count(p, -1);
+  __libc_free(p);
+}
+}  // extern "C"
+#endif
+
 namespace {
 
 constexpr int kGames = 200;
 constexpr int kReferenceGames = 2;  // a win and a loss
+// The heap is compared from here on: by then every kind of game has been
+// played a few times, so every cache has seen its largest use.
+constexpr int kHeapReferenceGames = 20;
 constexpr int kAsFastAsPossible = 1 << 20;
 constexpr int kClickOnTitlePass = 3;  // the title's passes before the next game starts
 constexpr int kPresentLimit = 50'000'000;
@@ -43,10 +111,10 @@ GameState Comparable(GameState s) {
 struct Snapshot {
   GameState state;
   Handles handles;
-  size_t heap_bytes = 0;
+  long long heap_bytes = 0;
 };
 
-Snapshot Take() { return {Comparable(State), CountHandles(), mallinfo2().uordblks}; }
+Snapshot Take() { return {Comparable(State), CountHandles(), live_heap_bytes.load()}; }
 
 // How a game goes. Whole games reach both ends of the game (the credits, the
 // lost round's return to the title); the reset chord, held at a random pass,
@@ -63,7 +131,7 @@ std::vector<Plan> PlanGames() {
   plans[0].presses_per_phase = kAsFastAsPossible;  // the reference win...
   plans[1].presses_per_phase = 0;                  // ...and loss
   constexpr int kPresses[] = {kAsFastAsPossible, 0, 45};
-  for (int g = 2; g < kGames; ++g) {
+  for (int g = kReferenceGames; g < kGames; ++g) {
     const unsigned kind = pick() % kWholeGameOdds;
     if (kind < 2) {
       plans[g].presses_per_phase = kPresses[kind];
@@ -77,14 +145,14 @@ std::vector<Plan> PlanGames() {
   return plans;
 }
 
-TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
+TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstGames) {
   GameHarness h;
   h.SeedRand(2024);
   h.QuitAt(kPresentLimit);
 
   // The first two, a win through the hidden round to the credits and a loss,
   // use every text once, so the glyph cache is filled by the end of the
-  // second: that is the reference.
+  // second: that is the reference for the state and the handles.
   const std::vector<Plan> plans = PlanGames();
   int planned_wins = 0, planned_losses = 0, planned_resets = 0;
   for (const Plan& p : plans) {
@@ -104,10 +172,12 @@ TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
   player.title_pass = kClickOnTitlePass;
   player.games = kGames;
   Snapshot first, last;
+  long long warm_heap_bytes = -1;
   int clicked_at = 0;
   player.on_title_click = [&] { clicked_at = headless::PresentCount(); };
   player.on_game_end = [&] {
     if (player.games_done == kReferenceGames) first = Take();
+    if (player.games_done == kHeapReferenceGames) warm_heap_bytes = Take().heap_bytes;
     if (player.games_done == kGames) last = Take();
   };
   int credits_seen = 0, resets_done = 0;
@@ -144,7 +214,7 @@ TEST(Soak, TwoHundredGamesLeaveStateHandlesAndHeapAsTheFirstTwo) {
   EXPECT_EQ(first.handles, (Handles{6 + 7 + 3 + 1, 11 + 42, 8}));
   EXPECT_TRUE(last.state == first.state);
   EXPECT_EQ(last.state.Scene, kSceneTitle);
-  EXPECT_EQ(last.heap_bytes, first.heap_bytes);
+  EXPECT_EQ(last.heap_bytes, warm_heap_bytes);
 }
 
 }  // namespace
