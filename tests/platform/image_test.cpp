@@ -12,68 +12,11 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "heap_count.h"
 #include "image_decode.h"
 #include "platform.h"
 #include "resource_table.h"
 #include "surface.h"
-
-// Counts the bytes asked of the heap while counting is on, to show what a
-// refused picture costs. Under a sanitizer its allocator reports each
-// allocation to a hook; otherwise malloc and its kin are replaced here by
-// forwarders to the C library's own, so libjpeg's and libpng's count too.
-namespace heap {
-std::atomic<bool> counting{false};
-std::atomic<uint64_t> requested{0};
-void Note(size_t bytes) {
-  if (counting.load(std::memory_order_relaxed)) requested += bytes;
-}
-// Bytes requested while `run` ran.
-template <typename Fn>
-uint64_t RequestedBy(Fn run) {
-  requested = 0;
-  counting = true;
-  run();
-  counting = false;
-  return requested;
-}
-}  // namespace heap
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define HEAP_HOOKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define HEAP_HOOKS 1
-#endif
-#endif
-
-#ifdef HEAP_HOOKS
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*on_malloc)(const volatile void*, size_t), void (*on_free)(const volatile void*));
-namespace heap {
-void OnMalloc(const volatile void*, size_t bytes) { Note(bytes); }
-void OnFree(const volatile void*) {}
-const int installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-}  // namespace heap
-#else
-extern "C" {
-void* __libc_malloc(size_t bytes);
-void* __libc_calloc(size_t count, size_t bytes);
-void* __libc_realloc(void* p, size_t bytes);
-void* malloc(size_t bytes) noexcept {
-  heap::Note(bytes);
-  return __libc_malloc(bytes);
-}
-void* calloc(size_t count, size_t bytes) noexcept {
-  size_t total;
-  heap::Note(__builtin_mul_overflow(count, bytes, &total) ? SIZE_MAX : total);
-  return __libc_calloc(count, bytes);
-}
-void* realloc(void* p, size_t bytes) noexcept {
-  heap::Note(bytes);
-  return __libc_realloc(p, bytes);
-}
-}
-#endif
 
 namespace {
 
@@ -441,19 +384,19 @@ TEST(PictureBudget, PicturesPastTheBudgetAreRefusedBeforeAnythingIsAllocated) {
     SCOPED_TRACE(c.name);
     plat::Surface s;
     bool ok = true;
-    const uint64_t bytes = heap::RequestedBy([&] {
+    const uint64_t bytes = heap::UseOf([&] {
       ok = c.png ? plat::DecodePng(c.bytes.data(), c.bytes.size(), s)
                  : plat::DecodeJpeg(c.bytes.data(), c.bytes.size(), s);
-    });
+    }).requested;
     EXPECT_FALSE(ok);
     EXPECT_LT(bytes, kBookkeepingBytes);
   }
   // The count sees the decoders' allocations: an accepted picture of the
   // same few bytes costs its pixels at least.
   plat::Surface s;
-  const uint64_t bytes = heap::RequestedBy([&] {
+  const uint64_t bytes = heap::UseOf([&] {
     EXPECT_TRUE(plat::DecodeJpeg(small_progressive.data(), small_progressive.size(), s));
-  });
+  }).requested;
   EXPECT_GE(bytes, 16u * 16u * sizeof(uint16_t));
 }
 

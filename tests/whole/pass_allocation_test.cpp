@@ -5,79 +5,13 @@
 // replaced malloc (under the sanitizers, by their allocation hook).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <new>
 
 #include "game.h"
 #include "game_harness.h"
+#include "heap_count.h"
 #include "platform.h"
 #include "scripted_player.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void Count() {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-}
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers own malloc and operator new; they report each allocation to
-// a hook instead (declared here: g++ ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*on_malloc)(const volatile void*, std::size_t), void (*on_free)(const volatile void*));
-
-namespace {
-void OnAllocation(const volatile void*, std::size_t) { Count(); }
-void OnRelease(const volatile void*) {}
-void InstallCounter() { __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease); }
-}  // namespace
-#else
-// glibc lets a program replace its malloc; these count and hand on to it.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t n) {
-  Count();
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  Count();
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  Count();
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t alignment, std::size_t n) {
-  Count();
-  return __libc_memalign(alignment, n);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t n) {
-  Count();
-  return __libc_memalign(alignment, n);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
-  Count();
-  void* p = __libc_memalign(alignment, n);
-  if (p == nullptr) return ENOMEM;
-  *out = p;
-  return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
-
-namespace {
-void InstallCounter() {}
-}  // namespace
-#endif
 
 namespace {
 
@@ -86,7 +20,6 @@ constexpr int kCountedGame = 3;  // the first two fill the caches
 constexpr int kClickOnTitlePass = 3;
 
 TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
-  InstallCounter();
   GameHarness h;
   h.SeedRand(11);
   h.QuitAt(2'000'000);
@@ -96,10 +29,10 @@ TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
   player.games = kCountedGame;
   // From the counted game's title click to its return to the title.
   player.on_title_click = [&] {
-    if (player.games_done == kCountedGame - 1) counting = true;
+    if (player.games_done == kCountedGame - 1) heap::counting = true;
   };
   player.on_game_end = [&] {
-    if (player.games_done == kCountedGame) counting = false;
+    if (player.games_done == kCountedGame) heap::counting = false;
   };
   int last_presents = -1, counted_passes = 0;
   bool credits_in_counted_game = false;
@@ -121,19 +54,19 @@ TEST(PassAllocation, AWholeGameAfterTheCachesAreFilledAllocatesNothing) {
     player.Pump(presents);
   });
   EXPECT_EQ(h.Run(), 0);
-  counting = false;
+  heap::counting = false;
   ASSERT_EQ(player.games_done, kCountedGame);
   EXPECT_TRUE(credits_in_counted_game);  // the counted game went all the way
   EXPECT_GT(counted_passes, 5000);
-  EXPECT_EQ(allocations.load(), 0) << "allocations in " << counted_passes << " passes";
+  EXPECT_EQ(heap::allocations.load(), 0) << "allocations in " << counted_passes << " passes";
 
   // The counter itself sees an allocation.
-  const long before = allocations.load();
-  counting = true;
+  const long before = heap::allocations.load();
+  heap::counting = true;
   void* volatile probe = std::malloc(64);
-  counting = false;
+  heap::counting = false;
   std::free(probe);
-  EXPECT_EQ(allocations.load(), before + 1);
+  EXPECT_EQ(heap::allocations.load(), before + 1);
 }
 
 }  // namespace

@@ -4,81 +4,16 @@
 // state and the handles the platform holds are as after the first win and
 // the first loss, and the heap as after the first twenty games.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "game.h"
 #include "game_harness.h"
+#include "heap_count.h"
 #include "platform.h"
 #include "scripted_player.h"
-
-// The heap in use, counted at every allocation and free of the program, C
-// and C++ alike: the allocator's own figures count what its caches hold as in
-// use, and those fill differently when another thread (the sound decoder's)
-// frees memory at a moment of its own.
-namespace {
-std::atomic<long long> live_heap_bytes{0};
-}  // namespace
-
-// The sanitizers own malloc, so there the heap is not counted (and the soak
-// is left out of their runs: the leak checker watches the other games).
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-namespace {
-void Count(void* p, long long sign) {
-  if (p != nullptr) live_heap_bytes += sign * static_cast<long long>(malloc_usable_size(p));
-}
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-
-void* malloc(size_t n) {
-  void* p = __libc_malloc(n);
-  Count(p, 1);
-  return p;
-}
-void* calloc(size_t n, size_t size) {
-  void* p = __libc_calloc(n, size);
-  Count(p, 1);
-  return p;
-}
-void* realloc(void* old, size_t n) {
-  const long long before = old != nullptr ? static_cast<long long>(malloc_usable_size(old)) : 0;
-  void* p = __libc_realloc(old, n);
-  if (p != nullptr) {
-    live_heap_bytes += static_cast<long long>(malloc_usable_size(p)) - before;
-  } else if (n == 0) {
-    live_heap_bytes -= before;  // realloc(p, 0) freed it
-  }
-  return p;
-}
-void* memalign(size_t alignment, size_t n) {
-  void* p = __libc_memalign(alignment, n);
-  Count(p, 1);
-  return p;
-}
-void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
-int posix_memalign(void** out, size_t alignment, size_t n) {
-  void* p = memalign(alignment, n);
-  if (p == nullptr) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) {
-  Count(p, -1);
-  __libc_free(p);
-}
-}  // extern "C"
-#endif
 
 namespace {
 
@@ -114,7 +49,7 @@ struct Snapshot {
   long long heap_bytes = 0;
 };
 
-Snapshot Take() { return {Comparable(State), CountHandles(), live_heap_bytes.load()}; }
+Snapshot Take() { return {Comparable(State), CountHandles(), heap::LiveBytes()}; }
 
 // How a game goes. Whole games reach both ends of the game (the credits, the
 // lost round's return to the title); the reset chord, held at a random pass,
