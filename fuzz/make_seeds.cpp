@@ -22,6 +22,7 @@
 
 #include "image_decode.h"
 #include "midi_file.h"
+#include "soundfont_fixture.h"
 #include "wave_decode.h"
 
 namespace {
@@ -531,6 +532,19 @@ void TextSeeds() {
   for (const Bytes& bytes : odd) Save("text_fuzzer", "odd-" + std::to_string(n++), bytes);
 }
 
+// ---- Soundfont: the tests' small font whole, and cut to one note.
+
+void SoundfontSeeds() {
+  const plat::SoundfontIndex tiny = fixture::TinySoundfont();
+  const Bytes whole = fixture::WholeFontBytes(tiny);
+  Expect(plat::ReadSoundfontIndex(plat::MemorySource(whole)).has_value(), "the small soundfont");
+  Save("soundfont_fuzzer", "tiny.sf2", whole);
+  const auto one = plat::TrimSoundfont(tiny, {}, {{{0, 0}, 40, 100}});
+  Bytes cut(one->Size());
+  one->Read(0, cut.data(), cut.size());
+  Save("soundfont_fuzzer", "one-note.sf2", cut);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -544,5 +558,6 @@ int main(int argc, char** argv) {
   WaveSeeds();
   MidiSeeds();
   TextSeeds();
+  SoundfontSeeds();
   return failures == 0 ? 0 : 1;
 }

@@ -200,22 +200,27 @@ class TickClock {
   uint32_t tempo_ = kDefaultTempo;
 };
 
-// The (bank, program) pairs the tune's channels play with.
-std::vector<MidiPreset> UsedPresets(const std::vector<MidiEvent>& events) {
+// The (bank, program) pairs the tune's channels play with, and the notes each
+// one plays.
+void ListInstruments(MidiSong& song) {
   int bank[16] = {};
   int program[16] = {};
   bool listed[16] = {};
-  std::vector<MidiPreset> presets;
-  auto note = [&](int channel) {
+  auto preset_of = [&](int channel) {
+    return MidiPreset{channel == kDrumChannel ? kDrumBank : bank[channel], program[channel]};
+  };
+  auto list = [&](int channel) {
     if (listed[channel]) return;
     listed[channel] = true;
-    const MidiPreset preset{channel == kDrumChannel ? kDrumBank : bank[channel],
-                            program[channel]};
-    if (std::find(presets.begin(), presets.end(), preset) == presets.end()) {
-      presets.push_back(preset);
+    const MidiPreset preset = preset_of(channel);
+    if (std::find(song.presets.begin(), song.presets.end(), preset) == song.presets.end()) {
+      song.presets.push_back(preset);
     }
   };
-  for (const MidiEvent& e : events) {
+  // A tune repeats its notes: each is looked up in a table first, so the
+  // list stays short without a search per note.
+  std::vector<bool> seen;
+  for (const MidiEvent& e : song.events) {
     const int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
       case 0xB0:
@@ -224,16 +229,28 @@ std::vector<MidiPreset> UsedPresets(const std::vector<MidiEvent>& events) {
       case 0xC0:
         program[channel] = e.data1;
         listed[channel] = false;
-        note(channel);
+        list(channel);
         break;
       case 0x90:
-        if (e.data2 > 0) note(channel);
+        if (e.data2 > 0) {
+          list(channel);
+          if (e.data1 > 127 || e.data2 > 127) break;  // no synthesizer plays these
+          const MidiNote note{preset_of(channel), e.data1, e.data2};
+          const auto at = std::find(song.presets.begin(), song.presets.end(), note.preset);
+          const size_t slot =
+              (static_cast<size_t>(at - song.presets.begin()) * 128 + note.key) * 128 +
+              note.velocity;
+          if (seen.size() <= slot) seen.resize((slot / 16384 + 1) * 16384);
+          if (!seen[slot]) {
+            seen[slot] = true;
+            song.notes.push_back(note);
+          }
+        }
         break;
       default:
         break;
     }
   }
-  return presets;
 }
 
 }  // namespace
@@ -282,7 +299,7 @@ std::optional<MidiSong> ParseMidiFile(const uint8_t* data, size_t size) {
   }
   song.length_micros = clock.Micros(end_tick);
   if (song.length_micros > kLongestTuneMicros) return std::nullopt;
-  song.presets = UsedPresets(song.events);
+  ListInstruments(song);
   return song;
 }
 

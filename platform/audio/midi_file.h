@@ -26,11 +26,21 @@ struct MidiPreset {
   bool operator==(const MidiPreset&) const = default;
 };
 
+// A note the tune plays, with the instrument that plays it: what decides
+// which of the instrument's samples can ever sound.
+struct MidiNote {
+  MidiPreset preset;
+  uint8_t key = 0;
+  uint8_t velocity = 0;  // 1-127
+  bool operator==(const MidiNote&) const = default;
+};
+
 struct MidiSong {
   std::vector<MidiEvent> events;  // ordered by time, then by track
   std::vector<uint8_t> sysex;
   int64_t length_micros = 0;      // the last track's end
   std::vector<MidiPreset> presets;
+  std::vector<MidiNote> notes;    // each one once, in order of first use
 };
 
 // nullopt when the bytes are not a well-formed Standard MIDI File.

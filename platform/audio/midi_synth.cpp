@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+
+#include "soundfont_trim.h"
 
 namespace plat {
 namespace {
@@ -42,6 +46,66 @@ void QuietFluidSynth() {
   }
 }
 
+// FluidSynth reads a cut font through these, by a name that carries the
+// font's address; only fonts still listed here can be opened.
+constexpr char kCutFontName[] = "korvessa-remake cut soundfont ";
+std::mutex cuts_mutex;
+std::vector<const ByteSource*> live_cuts;
+
+struct OpenCut {
+  const ByteSource* font;
+  uint64_t at = 0;
+};
+
+void* OpenCutFont(const char* name) {
+  const size_t prefix = sizeof kCutFontName - 1;
+  if (std::strncmp(name, kCutFontName, prefix) != 0) return nullptr;
+  const auto* font = reinterpret_cast<const ByteSource*>(std::strtoull(name + prefix, nullptr, 16));
+  std::lock_guard lock(cuts_mutex);
+  if (std::find(live_cuts.begin(), live_cuts.end(), font) == live_cuts.end()) return nullptr;
+  return new OpenCut{font};
+}
+
+int ReadCutFont(void* into, fluid_long_long_t count, void* handle) {
+  auto* file = static_cast<OpenCut*>(handle);
+  if (count < 0 || !file->font->Read(file->at, into, static_cast<size_t>(count))) {
+    return FLUID_FAILED;
+  }
+  file->at += static_cast<uint64_t>(count);
+  return FLUID_OK;
+}
+
+int SeekCutFont(void* handle, fluid_long_long_t offset, int origin) {
+  auto* file = static_cast<OpenCut*>(handle);
+  const int64_t base = origin == SEEK_SET   ? 0
+                       : origin == SEEK_CUR ? static_cast<int64_t>(file->at)
+                       : origin == SEEK_END ? static_cast<int64_t>(file->font->Size())
+                                            : -1;
+  if (base < 0 || base + offset < 0 ||
+      static_cast<uint64_t>(base + offset) > file->font->Size()) {
+    return FLUID_FAILED;
+  }
+  file->at = static_cast<uint64_t>(base + offset);
+  return FLUID_OK;
+}
+
+fluid_long_long_t TellCutFont(void* handle) {
+  return static_cast<fluid_long_long_t>(static_cast<OpenCut*>(handle)->at);
+}
+
+int CloseCutFont(void* handle) {
+  delete static_cast<OpenCut*>(handle);
+  return FLUID_OK;
+}
+
+void AddCutFontLoader(fluid_synth_t* synth, fluid_settings_t* settings) {
+  fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+  if (loader == nullptr) return;
+  fluid_sfloader_set_callbacks(loader, OpenCutFont, ReadCutFont, SeekCutFont, TellCutFont,
+                               CloseCutFont);
+  fluid_synth_add_sfloader(synth, loader);
+}
+
 }  // namespace
 
 std::vector<std::string> SoundfontCandidates(const char* fluid_default) {
@@ -70,8 +134,8 @@ std::vector<std::string> SoundfontCandidates(const char* fluid_default) {
   return list;
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::Create(int rate,
-                                             const std::vector<std::string>& paths) {
+std::unique_ptr<MidiSynth> MidiSynth::Create(int rate, const std::vector<std::string>& paths,
+                                             bool cut) {
   QuietFluidSynth();
   std::unique_ptr<MidiSynth> synth(new MidiSynth);
   synth->settings_ = new_fluid_settings();
@@ -81,6 +145,7 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(int rate,
   fluid_settings_setint(synth->settings_, "synth.dynamic-sample-loading", 1);
   synth->synth_ = new_fluid_synth(synth->settings_);
   if (synth->synth_ == nullptr) return nullptr;
+  AddCutFontLoader(synth->synth_, synth->settings_);
 
   std::vector<std::string> candidates = paths;
   if (candidates.empty()) {
@@ -91,15 +156,9 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(int rate,
   }
   for (const std::string& path : candidates) {
     if (!fluid_is_soundfont(path.c_str())) continue;
-    synth->font_ = fluid_synth_sfload(synth->synth_, path.c_str(), 1);
-    if (synth->font_ != FLUID_FAILED) {
-      // Loading selects the piano and the drum kit on every channel, which
-      // loads their samples; no tune may need them.
-      for (int channel = 0; channel < kChannels; ++channel) {
-        fluid_synth_unset_program(synth->synth_, channel);
-      }
-      return synth;
-    }
+    synth->path_ = path;
+    if (cut) synth->index_ = ReadSoundfontIndex(OpenFileSource(path));
+    if (synth->index_ || synth->Load(path.c_str())) return synth;
   }
 
   std::string tried;
@@ -114,9 +173,56 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(int rate,
 MidiSynth::~MidiSynth() {
   if (synth_ != nullptr) delete_fluid_synth(synth_);
   if (settings_ != nullptr) delete_fluid_settings(settings_);
+  std::lock_guard lock(cuts_mutex);
+  for (const auto& cut : cuts_) {
+    live_cuts.erase(std::find(live_cuts.begin(), live_cuts.end(), cut.get()));
+  }
+}
+
+bool MidiSynth::Load(const char* name) {
+  // Not resetting the channels' programs here keeps FluidSynth from choosing
+  // (and loading) the piano and drum kit for every channel; no tune may need them.
+  const int font = fluid_synth_sfload(synth_, name, 0);
+  if (font == FLUID_FAILED) return false;
+  if (font_ >= 0) {
+    for (const MidiPreset& p : kept_) fluid_synth_unpin_preset(synth_, font_, p.bank, p.program);
+    fluid_synth_sfunload(synth_, font_, 0);
+  }
+  font_ = font;
+  kept_.clear();
+  for (int channel = 0; channel < kChannels; ++channel) {
+    fluid_synth_unset_program(synth_, channel);
+  }
+  return true;
+}
+
+void MidiSynth::Cover(const std::vector<const MidiSong*>& songs) {
+  if (!index_ || songs.size() <= covered_) return;
+  covered_ = songs.size();
+  std::vector<MidiPreset> presets;
+  std::vector<MidiNote> notes;
+  for (const MidiSong* song : songs) {
+    presets.insert(presets.end(), song->presets.begin(), song->presets.end());
+    notes.insert(notes.end(), song->notes.begin(), song->notes.end());
+  }
+  if (std::shared_ptr<const ByteSource> cut = TrimSoundfont(*index_, presets, notes)) {
+    {
+      std::lock_guard lock(cuts_mutex);
+      live_cuts.push_back(cut.get());
+    }
+    cuts_.push_back(cut);
+    char name[sizeof kCutFontName + 20];
+    std::snprintf(name, sizeof name, "%s%llx", kCutFontName,
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(cut.get())));
+    if (Load(name)) return;
+  }
+  // FluidSynth would not take the cut: the whole font, as without cutting.
+  index_.reset();
+  Load(path_.c_str());
 }
 
 void MidiSynth::KeepOnly(const std::vector<MidiPreset>& presets) {
+  if (font_ < 0) return;
   std::vector<MidiPreset> kept;
   for (const MidiPreset& p : presets) {
     MidiPreset found = p;

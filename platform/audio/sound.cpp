@@ -121,6 +121,7 @@ struct SoundSystem {
   // plays no tune. Joined before anything reads `synth`.
   std::thread synth_start;
   std::vector<std::unique_ptr<Tune>> tunes;
+  std::vector<const MidiSong*> songs;  // the tunes', for the soundfont's cut
   // The tune started last, until its end is noticed or it is stopped.
   int current_tune = -1;
   // Last, so it stops before the sounds it fills are freed.
@@ -274,6 +275,7 @@ int LoadMidiFromMemory(const char* name, const uint8_t* data, size_t size) {
   for (const MidiEvent& e : song->events) tune->event_frames.push_back(frame_of(e.micros));
   tune->length_frames = frame_of(song->length_micros);
   tune->song = std::move(*song);
+  sound->songs.push_back(&tune->song);
   sound->tunes.push_back(std::move(tune));
   return static_cast<int>(sound->tunes.size()) - 1;
 }
@@ -343,7 +345,10 @@ int StartMidiTune(int handle, int mode) {
   const plat::Tune* tune = plat::FindTune(handle);
   if (tune == nullptr) return -1;
   if (mode != kPlayBackground && mode != kPlayLoop) return -1;
-  if (plat::MidiSynth* synth = plat::Synth()) synth->KeepOnly(tune->song.presets);
+  if (plat::MidiSynth* synth = plat::Synth()) {
+    synth->Cover(sound->songs);
+    synth->KeepOnly(tune->song.presets);
+  }
   {
     plat::AudioLock lock(*sound->device);
     sound->mixer.StartTune(tune, mode == kPlayLoop);

@@ -84,15 +84,21 @@ TEST(MidiFile, RunningStatusAndInstruments) {
       .At(10, {62, 100})     // running status
       .At(0, {0x99, 36, 100})  // percussion, no program change
       .At(10, {0x80, 60, 0})
+      .At(0, {0x90, 62, 100})  // the same note again: listed once
+      .At(0, {0x90, 62, 0})    // a note-off spelled as a silent note-on
       .End(0);
   const std::vector<uint8_t> bytes = fixture::Smf(0, 96, {t});
   const auto song = plat::ParseMidiFile(bytes.data(), bytes.size());
   ASSERT_TRUE(song.has_value());
-  EXPECT_EQ(song->events.size(), 6u);
+  EXPECT_EQ(song->events.size(), 8u);
   EXPECT_EQ(song->events[3].status, 0x90);
   EXPECT_EQ(song->events[3].data1, 62);
   const std::vector<plat::MidiPreset> want = {{8, 24}, {128, 0}};
   EXPECT_EQ(song->presets, want);
+  // The notes that pick the soundfont's samples, each with its instrument.
+  const std::vector<plat::MidiNote> notes = {
+      {{8, 24}, 60, 100}, {{8, 24}, 62, 100}, {{128, 0}, 36, 100}};
+  EXPECT_EQ(song->notes, notes);
 }
 
 TEST(MidiFile, DamagedFilesAreRefused) {
