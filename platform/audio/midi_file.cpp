@@ -9,8 +9,6 @@
 namespace plat {
 namespace {
 
-constexpr int kDrumChannel = 9;
-constexpr int kDrumBank = 128;
 constexpr uint32_t kDefaultTempo = 500000;  // microseconds per quarter note
 // Longer tunes are refused as damaged: no tune of the game is near this, and
 // times stay far from overflowing when they are turned into sample frames.

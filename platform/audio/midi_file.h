@@ -19,12 +19,22 @@ struct MidiEvent {
   uint32_t sysex_size = 0;
 };
 
-// An instrument the tune selects: bank 128 is the percussion bank.
+constexpr int kDrumChannel = 9;  // plays the percussion bank whatever it selects
+constexpr int kDrumBank = 128;
+
+// An instrument the tune selects.
 struct MidiPreset {
   int bank = 0;
   int program = 0;
   bool operator==(const MidiPreset&) const = default;
 };
+
+// What a program change selects when the soundfont lacks the preset asked
+// for: the standard kit for a missing drum kit, bank 0 for a missing
+// variation.
+constexpr MidiPreset FallbackPreset(MidiPreset wanted) {
+  return wanted.bank == kDrumBank ? MidiPreset{kDrumBank, 0} : MidiPreset{0, wanted.program};
+}
 
 // A note the tune plays, with the instrument that plays it: what decides
 // which of the instrument's samples can ever sound.

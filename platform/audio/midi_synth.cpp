@@ -19,8 +19,6 @@ namespace {
 
 // Music sits about 10 dB under the voices and effects, which carry the game.
 constexpr double kSynthGain = 0.3;
-constexpr int kDrumBank = 128;
-constexpr int kDrumChannel = 9;
 constexpr int kChannels = 16;
 
 const char* const kDefaultFonts[] = {
@@ -228,7 +226,7 @@ void MidiSynth::KeepOnly(const std::vector<MidiPreset>& presets) {
     MidiPreset found = p;
     // A bank the font lacks falls back the way a program change does.
     if (fluid_synth_pin_preset(synth_, font_, p.bank, p.program) != FLUID_OK) {
-      found = {p.bank == kDrumBank ? kDrumBank : 0, p.bank == kDrumBank ? 0 : p.program};
+      found = FallbackPreset(p);
       if (fluid_synth_pin_preset(synth_, font_, found.bank, found.program) != FLUID_OK) continue;
     }
     kept.push_back(found);

@@ -121,7 +121,9 @@ struct SoundSystem {
   // plays no tune. Joined before anything reads `synth`.
   std::thread synth_start;
   std::vector<std::unique_ptr<Tune>> tunes;
-  std::vector<const MidiSong*> songs;  // the tunes', for the soundfont's cut
+  // The tunes' songs, as the soundfont's cut takes them; kept beside the
+  // tunes so that starting a tune builds no list.
+  std::vector<const MidiSong*> songs;
   // The tune started last, until its end is noticed or it is stopped.
   int current_tune = -1;
   // Last, so it stops before the sounds it fills are freed.

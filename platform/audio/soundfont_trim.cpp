@@ -7,7 +7,6 @@
 namespace plat {
 namespace {
 
-constexpr int kDrumBank = 128;
 // The format wants this many silent points after every sample.
 constexpr uint32_t kGuardPoints = 46;
 
@@ -242,7 +241,8 @@ int FindPreset(const SoundfontIndex& index, MidiPreset wanted) {
   };
   const int exact = find(wanted.bank, wanted.program);
   if (exact >= 0) return exact;
-  return wanted.bank == kDrumBank ? find(kDrumBank, 0) : find(0, wanted.program);
+  const MidiPreset fallback = FallbackPreset(wanted);
+  return find(fallback.bank, fallback.program);
 }
 
 std::shared_ptr<const ByteSource> TrimSoundfont(const SoundfontIndex& index,

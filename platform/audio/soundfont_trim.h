@@ -17,8 +17,7 @@
 namespace plat {
 
 // The preset a program change to `wanted` selects in this font: the same bank
-// and program, or else the fallback a synthesizer takes (the standard kit for
-// a missing drum kit, bank 0 for a missing variation); -1 if neither is there.
+// and program, or else its FallbackPreset; -1 if neither is there.
 int FindPreset(const SoundfontIndex& index, MidiPreset wanted);
 
 // The font keeping the instruments `presets` select and the zones `notes`

@@ -24,10 +24,6 @@ namespace {
 using plat::MidiNote;
 using plat::MidiPreset;
 
-std::optional<plat::SoundfontIndex> Reindex(const std::shared_ptr<const plat::ByteSource>& font) {
-  return plat::ReadSoundfontIndex(font);
-}
-
 std::set<std::string> Names(const std::vector<plat::sf2::Header>& headers) {
   std::set<std::string> names;
   for (size_t i = 0; i + 1 < headers.size(); ++i) names.insert(headers[i].name);
@@ -59,7 +55,7 @@ class CutTest : public ::testing::TestWithParam<CutCase> {};
 TEST_P(CutTest, KeepsTheSamplesTheNotesCanSound) {
   const CutCase& c = GetParam();
   const plat::SoundfontIndex whole = fixture::TinySoundfont();
-  const auto cut = Reindex(plat::TrimSoundfont(whole, c.presets, c.notes));
+  const auto cut = plat::ReadSoundfontIndex(plat::TrimSoundfont(whole, c.presets, c.notes));
   ASSERT_TRUE(cut.has_value());
   EXPECT_EQ(Names(cut->presets.headers), c.kept_presets);
   EXPECT_EQ(SampleNames(*cut), c.kept_samples);
@@ -95,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cut, SamplesKeepTheirDataLoopsAndZones) {
   const plat::SoundfontIndex whole = fixture::TinySoundfont();
   const auto font = plat::TrimSoundfont(whole, {}, {Note(0, 0, 70, 30), Note(128, 0, 38, 90)});
-  const auto cut = Reindex(font);
+  const auto cut = plat::ReadSoundfontIndex(font);
   ASSERT_TRUE(cut.has_value());
   ASSERT_EQ(cut->samples.size(), 3u);  // High, Snare and the closing record
 
