@@ -2,7 +2,8 @@
 // Every format is brought to 8-bit RGBA; alpha only decides opaque or not,
 // and the pixels that are not become the image's key colour. A picture past
 // the budget is refused from its header before its rows are allocated, and
-// libpng's own allocations for other chunks are bounded.
+// a chunk that runs past the file or past the chunk budget before libpng
+// sees it.
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,23 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
 // text or profile chunk past this is refused, as is a file of many chunks.
 constexpr png_alloc_size_t kMaxChunkBytes = 256 * 1024;
 constexpr png_uint_32 kMaxAncillaryChunks = 64;
+
+// Every chunk up to the end marker lies inside the file, and none but the
+// image data is past the chunk budget. libpng sets aside a text chunk's whole
+// declared length before it reads a byte of it, whatever its own limits say,
+// so a file of a few bytes could have it reserve gigabytes.
+bool ChunksFit(const uint8_t* data, size_t size) {
+  for (size_t at = 8; size - at >= 8;) {
+    const uint32_t length = static_cast<uint32_t>(data[at]) << 24 | data[at + 1] << 16 |
+                            data[at + 2] << 8 | data[at + 3];
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+    if (std::memcmp(type, "IDAT", 4) != 0 && length > kMaxChunkBytes) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;
+}
 
 void Warning(png_structp, png_const_charp) {}
 [[noreturn]] void Error(png_structp png, png_const_charp) {
@@ -113,7 +131,7 @@ bool LooksLikePng(const uint8_t* data, size_t size) {
 }
 
 bool ProbePng(const uint8_t* data, size_t size) {
-  if (data == nullptr || !LooksLikePng(data, size)) return false;
+  if (data == nullptr || !LooksLikePng(data, size) || !ChunksFit(data, size)) return false;
   PngJob job;
   job.reader = {data, size, 0};
   job.header_only = true;
@@ -121,7 +139,7 @@ bool ProbePng(const uint8_t* data, size_t size) {
 }
 
 bool DecodePng(const uint8_t* data, size_t size, Surface& out) {
-  if (data == nullptr || !LooksLikePng(data, size)) return false;
+  if (data == nullptr || !LooksLikePng(data, size) || !ChunksFit(data, size)) return false;
   PngJob job;
   job.reader = {data, size, 0};
   job.image.key = out.key;

@@ -180,6 +180,17 @@ Bytes WithPngSize(Bytes png, int w, int h) {
   return png;
 }
 
+// A PNG with a compressed-text chunk after its header that declares
+// `declared` bytes, of which the file holds only a few before the image data.
+Bytes WithTextChunk(Bytes png, uint32_t declared) {
+  Bytes chunk(8 + 16, 0);
+  PutBig32(&chunk[0], declared);
+  std::memcpy(&chunk[4], "zTXt", 4);
+  std::memcpy(&chunk[8], "Comment", 7);
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+  return png;
+}
+
 bool Close565(uint16_t got, Rgba want) {
   int r = (got >> 11) << 3, g = ((got >> 5) & 0x3F) << 2, b = (got & 0x1F) << 3;
   return std::abs(r - want.r) <= 16 && std::abs(g - want.g) <= 16 && std::abs(b - want.b) <= 16;
@@ -378,6 +389,9 @@ TEST(PictureBudget, PicturesPastTheBudgetAreRefusedBeforeAnythingIsAllocated) {
       {"PNG of 65500 x 65500", WithPngSize(small_png, 65500, 65500), true},
       {"PNG a column too wide", WithPngSize(small_png, wide, 16), true},
       {"PNG a row past the pixels", WithPngSize(small_png, 1280, tall), true},
+      // The library would set aside the whole declared text before reading it.
+      {"PNG with a text chunk of 1 GB", WithTextChunk(small_png, 1u << 30), true},
+      {"PNG with a text chunk past its data", WithTextChunk(small_png, 4096), true},
   };
   ASSERT_LT(cases[0].bytes.size(), 1000u);
   for (const Case& c : cases) {
