@@ -45,6 +45,15 @@ wait_window() {
   done
   fail "no window after $(($2 / 10)) s"
 }
+# wait_lock TENTHS: until a copy holds this server's lock. A copy takes it
+# only after its window is up, so a window alone does not yet send others away.
+wait_lock() {
+  for _ in $(seq "$1"); do
+    grep -q "@korvessa-remake/x11/:$number\$" /proc/net/unix && return 0
+    sleep 0.1
+  done
+  fail "no copy took the lock in $(($1 / 10)) s"
+}
 # settle TENTHS: waits until at most one of pids runs; sets alive and zeros
 # (how many ended with 0) and fails on any other exit code.
 settle() {
@@ -81,6 +90,7 @@ spellings=(":$number" ":$number.0" "unix:$number" "unix:$number.0")
 start_copy ":$number" "$work/run"
 program_pid=${pids[0]}
 wait_window "$program_pid" 150
+wait_lock 100
 pids=()
 start=$(date +%s%N)
 for spelling in "${spellings[@]}"; do
